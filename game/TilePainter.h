@@ -1,0 +1,13 @@
+#pragma once
+#include <string_view>
+
+#include "game/Types.h"
+
+// Paints a named 16 x 16 picture onto a cell of the board picture.
+class TTilePainter {
+public:
+    virtual void PaintTile(std::string_view name, TCellPos cell) = 0;
+
+protected:
+    ~TTilePainter() = default;
+};

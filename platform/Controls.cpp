@@ -1,0 +1,103 @@
+#include "platform/Controls.h"
+
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cstring>
+
+TImage::TImage(QWidget* parent, QRect bounds) : QWidget(parent) {
+    setGeometry(bounds);
+}
+
+void TImage::SetPicture(QImage picture) {
+    Bitmap = picture.format() == QImage::Format_RGB888
+                 ? std::move(picture)
+                 : picture.convertToFormat(QImage::Format_RGB888);
+    setAttribute(Qt::WA_OpaquePaintEvent, Bitmap.size() == size());
+    update();
+}
+
+void TImage::CopyRect(QPoint to, const QImage& from, QRect source) {
+    const QRect target = QRect(to, source.size()).intersected(Bitmap.rect());
+    if (from.format() != QImage::Format_RGB888 || !from.rect().contains(source) ||
+        target.size() != source.size())
+        return;
+    const qsizetype rowBytes = source.width() * 3;
+    for (int row = 0; row < source.height(); ++row)
+        std::memcpy(Bitmap.scanLine(target.y() + row) + target.x() * 3,
+                    from.constScanLine(source.y() + row) + source.x() * 3,
+                    static_cast<size_t>(rowBytes));
+    update(target);
+}
+
+void TImage::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect().intersected(Bitmap.rect());
+    if (!area.isEmpty())
+        painter.drawImage(area.topLeft(), Bitmap, area);
+}
+
+TLabel::TLabel(QWidget* parent, QRect bounds, const QString& caption, const QFont& font,
+               QColor color)
+    : QWidget(parent), Text(caption), Color(color) {
+    setGeometry(bounds);
+    setFont(font);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    if (caption == Text)
+        return;
+    Text = caption;
+    FitToText();
+    update();
+}
+
+void TLabel::SetFontColor(QColor color) {
+    if (color == Color)
+        return;
+    Color = color;
+    update();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    Transparent = transparent;
+    update();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+    AutoSize = autoSize;
+    FitToText();
+}
+
+void TLabel::FitToText() {
+    if (!AutoSize)
+        return;
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(Text), metrics.height());
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!Transparent)
+        painter.fillRect(rect(), Qt::black);
+    painter.setPen(Color);
+    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, Text);
+}
+
+TPanel::TPanel(QWidget* parent, QRect bounds) : QWidget(parent) {
+    setGeometry(bounds);
+    setAutoFillBackground(true);
+}
+
+TShape::TShape(QWidget* parent, QRect bounds, QColor fill, QColor outline)
+    : QWidget(parent), Fill(fill), Outline(outline) {
+    setGeometry(bounds);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TShape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Fill);
+    painter.setPen(Outline);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,62 @@
+#include "platform/Form.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/Application.h"
+
+TAction::TAction(std::initializer_list<int> keys, std::function<void()> onExecute)
+    : Keys(keys), OnExecute(std::move(onExecute)) {}
+
+bool TAction::Matches(int key) const {
+    return std::find(Keys.begin(), Keys.end(), key) != Keys.end();
+}
+
+void TAction::Execute() const {
+    if (OnExecute)
+        OnExecute();
+}
+
+TForm::TForm(const QString& caption, QSize clientSize)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setWindowTitle(caption);
+    setFixedSize(clientSize);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+TAction& TForm::AddAction(std::initializer_list<int> keys, std::function<void()> onExecute) {
+    Actions.push_back(std::make_unique<TAction>(keys, std::move(onExecute)));
+    return *Actions.back();
+}
+
+bool TForm::DispatchKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    for (const auto& action : Actions)
+        if (action->Matches(key)) {
+            RunGuarded([&action] { action->Execute(); });
+            return true;
+        }
+    return false;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    if (!DispatchKey(event->key(), event->modifiers()))
+        QWidget::keyPressEvent(event);
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    if (!Centred) {
+        Centred = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,76 @@
+#include "platform/IniFile.h"
+
+#include "platform/IniText.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// The file's bytes into text; false when there is no regular file that can be read.
+bool ReadAll(const QString& path, std::string& text) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    text = bytes.toStdString();
+    return true;
+}
+
+// A folder the player may not create files in can still hold a settings file they may change.
+bool OnlyFileWritable(const QString& path) {
+    const QFileInfo file(path);
+    const QFileInfo folder(QFileInfo(file.canonicalFilePath()).absolutePath());
+    return file.isFile() && file.isWritable() && !folder.isWritable();
+}
+
+bool WriteInPlace(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+// Replaces the file through a temporary one beside it, so an interrupted save never truncates
+// it; only when no file can be created beside it is it overwritten in place.
+bool Save(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        return file.write(bytes) == bytes.size() && file.commit();
+    return OnlyFileWritable(path) && WriteInPlace(path, bytes);
+}
+
+EIniFileException WriteFailure(const QString& path) {
+    return EIniFileException((QStringLiteral("Unable to write to ") + path + u'.').toStdString());
+}
+
+} // namespace
+
+TIniFile::TIniFile(const QString& path) : FFileName(path) {
+    ReadAll(FFileName, FText);
+}
+
+int32_t TIniFile::ReadInteger(const QString& section, const QString& key, int32_t def) const {
+    return ini::ReadInteger(FText, section.toStdString(), key.toStdString(), def);
+}
+
+void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t value) {
+    // An existing file that cannot be read would be replaced by the one value alone.
+    std::string current;
+    if (QFileInfo::exists(FFileName) && !ReadAll(FFileName, current))
+        throw WriteFailure(FFileName);
+    std::string text = ini::WriteInteger(current, section.toStdString(), key.toStdString(), value);
+    if (!Save(FFileName, QByteArray::fromStdString(text)))
+        throw WriteFailure(FFileName);
+    FText = std::move(text);
+}
+
+const QString& TIniFile::FileName() const {
+    return FFileName;
+}

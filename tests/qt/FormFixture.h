@@ -1,0 +1,90 @@
+#pragma once
+// The real main window on the offscreen platform, on a manual clock, with its settings file in a
+// folder of the test's own and its message boxes caught.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Pictures.h"
+#include "ui/Unit1.h"
+
+// A level that places no items and ticks every 100 ms.
+inline const char* QuietIni = "[Einstellungen]\nSchwierigkeitsgrad=0\n"
+                              "[Einfach]\nAnfangsgeschwindigkeit=100\nBierVerkuerzung=2\n"
+                              "BierHaeufigkeit=-1\nBierBeschleunigung=5\n"
+                              "AyzblokkVerlangsamung=10\nAyzblokkHaeufigkeit=-1\n"
+                              "ApfelVerlaengerung=2\nApfelHaeufigkeit=-1\nApfelBeschleunigung=5\n";
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        SetAppClock(&Clock);
+        SetProgramDir(Dir.path());
+        SetMessageBoxHook([this](const TMessage& m) {
+            Messages.push_back(m);
+            ShownBeforeWindow.push_back(Form == nullptr);
+        });
+    }
+
+    void TearDown() override {
+        Form.reset();
+        SetMessageBoxHook({});
+        SetProgramDir({});
+        SetAppClock(nullptr);
+    }
+
+    QString IniPath() const { return Dir.filePath(QStringLiteral("Snake.ini")); }
+
+    void WriteIni(const QByteArray& text) {
+        QFile file(IniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(text), text.size());
+    }
+
+    QByteArray ReadIni() const {
+        QFile file(IniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Creates and shows the window; the random source is seeded for a repeatable game.
+    void Start(uint64_t seed = 1) {
+        Form = std::make_unique<TForm1>();
+        Unit1::Random.Seed(seed);
+        Form->show();
+    }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(Form.get(), key, modifiers);
+    }
+
+    void Advance(uint64_t ms) { Clock.Advance(ms); }
+
+    QImage Shot() const { return Form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // True when the cell of a screenshot shows exactly the named picture.
+    static bool CellShows(const QImage& shot, TCellPos cell, std::string_view tile) {
+        const QImage picture = LoadPicture(tile);
+        if (picture.isNull())
+            return false;
+        for (int y = 0; y < TileSize; ++y)
+            for (int x = 0; x < TileSize; ++x)
+                if (shot.pixel(cell.X * TileSize + x, cell.Y * TileSize + y) !=
+                    picture.pixel(x, y))
+                    return false;
+        return true;
+    }
+
+    TManualClock Clock;
+    QTemporaryDir Dir;
+    std::vector<TMessage> Messages;
+    std::vector<bool> ShownBeforeWindow;
+    std::unique_ptr<TForm1> Form;
+};

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 TImage::TImage(QWidget* parent, QRect bounds) : QWidget(parent) {
@@ -81,7 +82,12 @@ void TLabel::paintEvent(QPaintEvent*) {
     if (!Transparent)
         painter.fillRect(rect(), Qt::black);
     painter.setPen(Color);
-    painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, Text);
+    // Centred at the top; where a face's line is taller than the box, the baseline rises so
+    // that descenders stay inside it.
+    const QFontMetrics metrics(font());
+    const int baseline = std::min(metrics.ascent(), height() - metrics.descent());
+    const int left = (width() - metrics.horizontalAdvance(Text)) / 2;
+    painter.drawText(QPoint(left, baseline), Text);
 }
 
 TPanel::TPanel(QWidget* parent, QRect bounds) : QWidget(parent) {

@@ -6,3 +6,7 @@ tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
 ctest --test-dir build --output-on-failure -j2
+for extra in tools/test-sanitized.sh tools/fuzz.sh; do
+    [ -x "$extra" ] && "$extra"
+done
+exit 0

@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include "game/TilePainter.h"
+
+#include <cstdint>
 
 // What a move needs from the window: the board picture, the snake's own segment painter, and the
 // single-player tick timer whose interval the items change.

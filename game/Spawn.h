@@ -1,9 +1,9 @@
 #pragma once
-#include <cstdint>
-#include <string_view>
-
 #include "game/Random.h"
 #include "game/TilePainter.h"
+
+#include <cstdint>
+#include <string_view>
 
 // Places an item with the given cell code and picture on a random free cell of the playing area.
 // When every cell is taken it places nothing: the search would never end.

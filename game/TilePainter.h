@@ -1,7 +1,7 @@
 #pragma once
-#include <string_view>
-
 #include "game/Types.h"
+
+#include <string_view>
 
 // Paints a named 16 x 16 picture onto a cell of the board picture.
 class TTilePainter {

@@ -17,7 +17,7 @@ constexpr int32_t NoCell = -1337;
 constexpr TCellPos NoCellPos{NoCell, NoCell};
 
 // Cell codes of the grid.
-constexpr int32_t CellFree = 0;  // also the cell under each snake's tail
+constexpr int32_t CellFree = 0; // also the cell under each snake's tail
 constexpr int32_t CellBlocked = 1;
 constexpr int32_t CellApfel = 2;
 constexpr int32_t CellBier = 3;
@@ -38,17 +38,17 @@ constexpr bool IsOnBoard(TCellPos c) {
     return c.X >= 0 && c.X < BoardColumns && c.Y >= 0 && c.Y < BoardRows;
 }
 
-constexpr int32_t BodyEntries = 1338;  // Body[0..1337]
+constexpr int32_t BodyEntries = 1338; // Body[0..1337]
 constexpr int32_t MinShrinkLength = 4;
 
 struct TWurm {
-    std::array<TCellPos, BodyEntries> Body;  // Body[1] is the head, Body[Length] the tail
+    std::array<TCellPos, BodyEntries> Body; // Body[1] is the head, Body[Length] the tail
     int32_t DirX;
     int32_t DirY;
     int32_t GrowPending;
     int32_t Length;
     bool Dead;
-    bool Turned;  // a turn was taken since the last move: one turn per move
+    bool Turned; // a turn was taken since the last move: one turn per move
     int32_t Beers;
     int32_t ShrinkPending;
 };

@@ -1,8 +1,8 @@
 #pragma once
+#include "game/TilePainter.h"
+
 #include <cstdint>
 #include <string_view>
-
-#include "game/TilePainter.h"
 
 // Paints segment i of a snake and refreshes its cell in the grid: the tail's cell becomes free, so
 // a head may follow a tail, and every other segment's cell becomes blocked.

@@ -1,9 +1,9 @@
 #pragma once
+#include "game/Types.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "game/Types.h"
 
 // Skin prefixes of the snake pictures.
 constexpr std::string_view YellowSkin = "";

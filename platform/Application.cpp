@@ -1,10 +1,10 @@
 #include "platform/Application.h"
 
+#include "platform/MessageBox.h"
+
 #include <QCoreApplication>
 #include <chrono>
 #include <exception>
-
-#include "platform/MessageBox.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ void RunGuarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        ShowMessageBox(TMessage{ApplicationTitle, QString::fromUtf8(e.what()), TMessageIcon::Error});
+        ShowMessageBox(
+            TMessage{ApplicationTitle, QString::fromUtf8(e.what()), TMessageIcon::Error});
     }
 }

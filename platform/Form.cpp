@@ -1,11 +1,11 @@
 #include "platform/Form.h"
 
+#include "platform/Application.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <algorithm>
-
-#include "platform/Application.h"
 
 TAction::TAction(std::initializer_list<int> keys, std::function<void()> onExecute)
     : Keys(keys), OnExecute(std::move(onExecute)) {}

@@ -17,8 +17,8 @@ void ShowMessageBox(const TMessage& message) {
         Hook()(message);
         return;
     }
-    const auto icon = message.Icon == TMessageIcon::Error ? QMessageBox::Critical
-                                                          : QMessageBox::NoIcon;
+    const auto icon =
+        message.Icon == TMessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     QMessageBox box(icon, message.Caption, message.Text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();

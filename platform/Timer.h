@@ -1,8 +1,8 @@
 #pragma once
+#include "platform/Clock.h"
+
 #include <cstdint>
 #include <functional>
-
-#include "platform/Clock.h"
 
 // A repeating timer. Its interval is an unsigned count of milliseconds, 4294967295 included; 0
 // means no events. It counts from the moment it is enabled or given a new interval; setting the

@@ -1,12 +1,12 @@
 // The settings file "Snake.ini" beside the program: the level chosen last, and for each level
 // the pace, how often each item comes and what it does. It is opened anew for every use.
 
-#include <QFileInfo>
-
 #include "platform/Application.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "ui/Unit1.h"
+
+#include <QFileInfo>
 
 using namespace Unit1;
 
@@ -62,5 +62,6 @@ void TForm1::LoadSchwierigkeitsgrad() {
 }
 
 void TForm1::SaveSchwierigkeitsgrad() {
-    TIniFile(SettingsFileName()).WriteInteger(Einstellungen, SchwierigkeitsgradKey, ChosenLevel(*this));
+    TIniFile(SettingsFileName())
+        .WriteInteger(Einstellungen, SchwierigkeitsgradKey, ChosenLevel(*this));
 }

@@ -1,13 +1,12 @@
 #include "ui/Unit1.h"
 
-#include <QFontMetrics>
-
 #include "game/Move.h"
-#include "game/Spawn.h"
 #include "paint/DrawWurm.h"
 #include "paint/TileNames.h"
 #include "platform/Application.h"
 #include "platform/Pictures.h"
+
+#include <QFontMetrics>
 
 namespace Unit1 {
 TFeld Feld{};
@@ -22,7 +21,7 @@ using namespace Unit1;
 namespace {
 
 const QString Caption = QStringLiteral("vorlixSnake & vorlixTangle");
-constexpr QSize ClientSize{BoardColumns * TileSize, BoardRows * TileSize};
+constexpr QSize ClientSize{BoardColumns * TileSize, BoardRows* TileSize};
 constexpr QColor Gold{0xFF, 0xC0, 0x00};
 constexpr QColor Sky{0x00, 0xC0, 0xFF};
 
@@ -87,8 +86,8 @@ void TForm1::CreateMenuControls() {
     const auto small = [this](QRect box, const char* text, QColor color = Gold) {
         return new TLabel(Panel1, box, QString::fromUtf8(text), Trebuchet(9), color);
     };
-    Label1 = new TLabel(Panel1, QRect(8, 47, 304, 38), QStringLiteral("Snake"),
-                        Trebuchet(32, true), Gold);
+    Label1 = new TLabel(Panel1, QRect(8, 47, 304, 38), QStringLiteral("Snake"), Trebuchet(32, true),
+                        Gold);
     Label2 = small(QRect(8, 76, 304, 17), "Äpfel machen lang, Bier macht kurz, Eis macht langsam");
     Label3 = entry(QRect(8, 111, 304, 29), "Mehrspieler");
     Label5 = small(QRect(8, 147, 304, 17), "einfach - normal - schwer");
@@ -111,9 +110,9 @@ void TForm1::PlaceDifficultyMarks() {
     const QFontMetrics metrics(Label5->font());
     const QString line = Label5->Caption();
     const int left = Label5->x() + (Label5->width() - metrics.horizontalAdvance(line)) / 2;
-    const std::pair<TLabel*, QString> marks[] = {
-        {Label7, QString()}, {Label8, QStringLiteral("einfach - ")},
-        {Label9, QStringLiteral("einfach - normal - ")}};
+    const std::pair<TLabel*, QString> marks[] = {{Label7, QString()},
+                                                 {Label8, QStringLiteral("einfach - ")},
+                                                 {Label9, QStringLiteral("einfach - normal - ")}};
     for (const auto& [mark, before] : marks) {
         mark->move(left + metrics.horizontalAdvance(before), Label5->y());
         mark->SetTransparent(false);
@@ -147,14 +146,6 @@ void TForm1::FormCreate() {
     Image1->SetPicture(LoadPicture("HINTERGRUND"));
     Image2->SetPicture(LoadPicture("MENUEKOPF"));
     ReadStartSettings();
-}
-
-uint32_t TForm1::RandomBelow(uint32_t n) {
-    return Random.Below(n);
-}
-
-void TForm1::Spawn(int32_t value, std::string_view name) {
-    ::Spawn(Feld, Random, Board, value, name);
 }
 
 void TForm1::MoveWurm() {

@@ -2,16 +2,15 @@
 // The main window and every game operation, as methods of the one window class. The game data
 // are module variables of this unit: plain records that live for the whole run.
 
-#include <QString>
-#include <cstdint>
-#include <string_view>
-
 #include "game/Random.h"
 #include "game/Types.h"
 #include "paint/BoardPainter.h"
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
+
+#include <QString>
+#include <cstdint>
 
 namespace Unit1 {
 extern TFeld Feld;
@@ -28,9 +27,9 @@ public:
     TForm1();
 
     // Controls, back to front.
-    TImage* Image1; // the board picture
+    TImage* Image1;  // the board picture
     TLabel* Label11; // the end-of-round caption
-    TPanel* Panel1; // the menu
+    TPanel* Panel1;  // the menu
     TShape* Shape1;
     TLabel* Label1; // title; its colour is the menu colour
     TLabel* Label2;
@@ -40,9 +39,9 @@ public:
     TLabel* Label7; // difficulty marks: "einfach", "normal", "schwer"
     TLabel* Label8;
     TLabel* Label9;
-    TImage* Image2; // the menu logo
+    TImage* Image2;  // the menu logo
     TLabel* Label10; // "Einzelspieler"
-    TLabel* Label4; // "Schwierigkeitsgrad"
+    TLabel* Label4;  // "Schwierigkeitsgrad"
     TLabel* Label12;
 
     TTimer Timer1; // single-player tick; its interval is the pace
@@ -61,8 +60,6 @@ public:
     TAction* SnakeD;
 
     // The board.
-    uint32_t RandomBelow(uint32_t n);
-    void Spawn(int32_t value, std::string_view name);
     void MoveWurm();
     void MoveWurm2();
     void DrawWurm(int32_t i);

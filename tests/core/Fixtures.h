@@ -1,14 +1,14 @@
 #pragma once
 // A board and a snake without a window: the move step paints into a list instead of a picture.
 
-#include <initializer_list>
-#include <string>
-#include <vector>
-
 #include "game/Move.h"
 #include "game/Reset.h"
 #include "paint/DrawWurm.h"
 #include "paint/TileNames.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 struct TPainted {
     std::string Name;
@@ -27,9 +27,7 @@ public:
 // One snake on a fresh board, with the tick interval the move step may change.
 class TBoardFixture final : public TMoveHost {
 public:
-    TBoardFixture() {
-        ResetSinglePlayer(Feld, Snake);
-    }
+    TBoardFixture() { ResetSinglePlayer(Feld, Snake); }
 
     // Lays the snake along the given cells, head first, and redraws it as a tick would.
     void Lay(std::initializer_list<TCellPos> cells, int32_t dirX, int32_t dirY) {

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "Fixtures.h"
 
 #include <climits>
-
-#include "Fixtures.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -22,9 +21,9 @@ TEST(Move, ApplesGrowOneSegmentPerMoveAndQuickenThePace) {
         int32_t Speedup;
         std::vector<uint32_t> Intervals;
     } cases[] = {
-        {100, 10, {90, 80, 70}},  {50, 10, {50, 50, 50}},   {55, 10, {45, 45, 45}},
-        {51, 200, {1, 1, 1}},     {100, -10, {110, 120, 130}},
-        {UINT32_MAX, -10, {UINT32_MAX, UINT32_MAX, UINT32_MAX}},
+        {100, 10, {90, 80, 70}},     {50, 10, {50, 50, 50}},
+        {55, 10, {45, 45, 45}},      {51, 200, {1, 1, 1}},
+        {100, -10, {110, 120, 130}}, {UINT32_MAX, -10, {UINT32_MAX, UINT32_MAX, UINT32_MAX}},
     };
     for (const auto& c : cases) {
         TBoardFixture board = SnakeBefore(CellApfel);
@@ -65,8 +64,12 @@ TEST(Move, BeerTakesFromGrowthOrAddsShrinking) {
         int32_t Grow, Cut, Shrink;
         int32_t GrowAfter, ShrinkAfter;
     } cases[] = {
-        {5, 3, 0, 2, 0},      {3, 3, 0, 3, 3},     {0, 2, 1, 0, 3},
-        {0, -2, 0, 2, 0},     {-5, -2, 0, -5, -2}, {0, 2, INT_MAX, 0, INT_MIN + 1},
+        {5, 3, 0, 2, 0},
+        {3, 3, 0, 3, 3},
+        {0, 2, 1, 0, 3},
+        {0, -2, 0, 2, 0},
+        {-5, -2, 0, -5, -2},
+        {0, 2, INT_MAX, 0, INT_MIN + 1},
         {INT_MIN, INT_MAX, 0, INT_MIN, INT_MAX},
     };
     for (const auto& c : cases) {
@@ -92,9 +95,12 @@ TEST(Move, ItemsMoveTheIntervalWithinItsLimits) {
         int32_t Amount;
         uint32_t After;
     } cases[] = {
-        {CellBier, 100, 30, 70},         {CellBier, 100, 100, 1},
-        {CellBier, 100, INT_MAX, 1},     {CellBier, UINT32_MAX - 5, -100, UINT32_MAX},
-        {CellAyzblokk, 100, 25, 125},    {CellAyzblokk, 100, -500, 1},
+        {CellBier, 100, 30, 70},
+        {CellBier, 100, 100, 1},
+        {CellBier, 100, INT_MAX, 1},
+        {CellBier, UINT32_MAX - 5, -100, UINT32_MAX},
+        {CellAyzblokk, 100, 25, 125},
+        {CellAyzblokk, 100, -500, 1},
         {CellAyzblokk, UINT32_MAX - 1, INT_MAX, UINT32_MAX},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/Reset.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

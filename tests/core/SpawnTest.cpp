@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <set>
+#include "game/Spawn.h"
 
 #include "Fixtures.h"
-#include "game/Spawn.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace {
 

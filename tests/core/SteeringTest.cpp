@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "game/Steering.h"
 
 #include "game/Move.h"
-#include "game/Steering.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

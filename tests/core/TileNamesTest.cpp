@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "Fixtures.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,18 +2,18 @@
 // The real main window on the offscreen platform, on a manual clock, with its settings file in a
 // folder of the test's own and its message boxes caught.
 
+#include "platform/Application.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Pictures.h"
+#include "ui/Unit1.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
-#include "platform/Pictures.h"
-#include "ui/Unit1.h"
 
 // A level that places no items and ticks every 100 ms.
 inline const char* QuietIni = "[Einstellungen]\nSchwierigkeitsgrad=0\n"
@@ -76,8 +76,7 @@ protected:
             return false;
         for (int y = 0; y < TileSize; ++y)
             for (int x = 0; x < TileSize; ++x)
-                if (shot.pixel(cell.X * TileSize + x, cell.Y * TileSize + y) !=
-                    picture.pixel(x, y))
+                if (shot.pixel(cell.X * TileSize + x, cell.Y * TileSize + y) != picture.pixel(x, y))
                     return false;
         return true;
     }

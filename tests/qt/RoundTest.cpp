@@ -20,17 +20,16 @@ protected:
 
     // Checks the window as shown, or the board picture alone where a caption lies over it.
     void ExpectTiles(const std::vector<TTile>& tiles, bool underCaption = false) {
-        const QImage shot = underCaption
-                                ? Form->Image1->Picture().convertToFormat(QImage::Format_RGB32)
-                                : Shot();
+        const QImage shot =
+            underCaption ? Form->Image1->Picture().convertToFormat(QImage::Format_RGB32) : Shot();
         for (const auto& t : tiles)
             EXPECT_TRUE(CellShows(shot, t.Cell, t.Name))
                 << t.Name << " at " << t.Cell.X << "," << t.Cell.Y;
     }
 
     bool InMenu() const {
-        return !Form->Panel1->isHidden() && Form->Label11->isHidden() &&
-               !Form->Timer1.Enabled() && !Form->Timer2.Enabled() && !Form->Timer3.Enabled();
+        return !Form->Panel1->isHidden() && Form->Label11->isHidden() && !Form->Timer1.Enabled() &&
+               !Form->Timer2.Enabled() && !Form->Timer3.Enabled();
     }
 
     void StartTwoPlayer() {

@@ -1,6 +1,6 @@
-#include <QDir>
-
 #include "FormFixture.h"
+
+#include <QDir>
 
 using Settings = FormTest;
 using Unit1::Difficulty;
@@ -42,8 +42,8 @@ TEST_F(Settings, MissingFileOrDirectoryWarnsBeforeTheWindowShows) {
 
 TEST_F(Settings, SavedLevelChoosesTheMark) {
     const std::pair<const char*, int> cases[] = {
-        {"0", 0},  {"1", 1},   {"2", 2},       {"7", 2},      {"-3", 0},
-        {"x", 0},  {"$1", 1},  {" 0x2", 2},    {"", 0},       {"2147483648", 0},
+        {"0", 0},        {"1", 1},          {"2", 2},    {"7", 2}, {"-3", 0},
+        {"x", 0},        {"$1", 1},         {" 0x2", 2}, {"", 0},  {"2147483648", 0},
         {"FFFFFFFF", 0}, {"0XFFFFFFFF", 0}, {"1a", 0},
     };
     for (const auto& [value, mark] : cases) {
@@ -58,9 +58,9 @@ TEST_F(Settings, SavedLevelChoosesTheMark) {
 TEST_F(Settings, RoundStartReadsTheChosenLevelsNineValues) {
     QByteArray ini = "[Einstellungen]\r\nSchwierigkeitsgrad=1\r\n[Einfach]\r\nBierHaeufigkeit=5\r\n"
                      "[ normal ]\r\n";
-    const char* keys[] = {"Anfangsgeschwindigkeit", "BierVerkuerzung",      "BierHaeufigkeit",
+    const char* keys[] = {"Anfangsgeschwindigkeit", "BierVerkuerzung",       "BierHaeufigkeit",
                           "BierBeschleunigung",     "AyzblokkVerlangsamung", "AyzblokkHaeufigkeit",
-                          "ApfelVerlaengerung",     "ApfelHaeufigkeit",     "ApfelBeschleunigung"};
+                          "ApfelVerlaengerung",     "ApfelHaeufigkeit",      "ApfelBeschleunigung"};
     for (int i = 0; i < 8; ++i) // the last key is left out: it reads -1
         ini += QByteArray(keys[i]) + " = " + QByteArray::number(1000 + i) + "\r\n";
     WriteIni(ini);
@@ -77,7 +77,8 @@ TEST_F(Settings, EditsBetweenRoundsTakeEffectAtTheNextStart) {
     Press(Qt::Key_Return);
     EXPECT_EQ(Difficulty.Anfangsgeschwindigkeit, 100);
     Press(Qt::Key_Escape);
-    WriteIni(QByteArray(QuietIni).replace("Anfangsgeschwindigkeit=100", "Anfangsgeschwindigkeit=77"));
+    WriteIni(
+        QByteArray(QuietIni).replace("Anfangsgeschwindigkeit=100", "Anfangsgeschwindigkeit=77"));
     Press(Qt::Key_Return);
     EXPECT_EQ(Difficulty.Anfangsgeschwindigkeit, 77);
     EXPECT_EQ(Form->Timer1.Interval(), 77u);
@@ -94,8 +95,8 @@ TEST_F(Settings, QuittingSavesTheLevelAndKeepsEveryOtherByte) {
                            "[Einstellungen]\r\nSchwierigkeitsgrad=0\r\nAnderes=1\r\n";
     WriteIni(ini);
     Start();
-    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down,
-                        Qt::Key_Return})
+    for (Qt::Key key :
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return})
         Press(key);
     EXPECT_EQ(ReadIni(), QByteArray(ini).replace("Schwierigkeitsgrad=0", "Schwierigkeitsgrad=2"));
     EXPECT_FALSE(Form->isVisible()) << "the window closed";

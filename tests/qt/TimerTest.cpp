@@ -1,9 +1,10 @@
+#include "platform/Timer.h"
+
+#include "platform/Form.h"
+
 #include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
-
-#include "platform/Form.h"
-#include "platform/Timer.h"
 
 namespace {
 
@@ -124,8 +125,7 @@ TEST(Actions, PlainKeysOnlyAndEveryRepeat) {
     for (int i = 0; i < 3; ++i)
         QTest::sendKeyEvent(QTest::KeyAction::Press, &form, Qt::Key_Left, QString(),
                             Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::KeyAction::Release, &form, Qt::Key_Left, QString(),
-                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::KeyAction::Release, &form, Qt::Key_Left, QString(), Qt::NoModifier);
     EXPECT_EQ(left, 3) << "each key-down of an auto-repeat fires";
     QTest::keyClick(&form, Qt::Key_X);
     EXPECT_EQ(enter + left, 5);

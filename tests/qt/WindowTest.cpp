@@ -1,12 +1,12 @@
-#include <QResource>
-
 #include "FormFixture.h"
 #include "paint/TileNames.h"
+
+#include <QResource>
 
 namespace {
 
 std::vector<std::string> AllPictureNames() {
-    std::vector<std::string> names = {"HINTERGRUND", "MENUEKOPF", "DUMMY",
+    std::vector<std::string> names = {"HINTERGRUND", "MENUEKOPF",    "DUMMY",
                                       "APFEL",       "KNUFFLO-BIER", "AYZBLOKK"};
     const std::pair<const char*, std::vector<const char*>> kinds[] = {
         {"SCHLANGENKOPF-", {"NS", "OW", "SN", "WO"}},
@@ -102,7 +102,8 @@ TEST_F(Window, OpensFixedWithItsCaptionAndTheMenuOverTheBoard) {
     // The panel covers the playing area in black; only its captions and the logo are coloured.
     const QRect play(16, 16, 320, 240);
     EXPECT_GT(CountColour(shot, play, Qt::black), 320 * 240 * 3 / 4);
-    const int red = CountColour(shot, Form->Label10->geometry().translated(16, 16), MenuSelectedColor);
+    const int red =
+        CountColour(shot, Form->Label10->geometry().translated(16, 16), MenuSelectedColor);
     EXPECT_GT(red, 20) << "Einzelspieler is red";
     EXPECT_EQ(CountColour(shot, play, MenuSelectedColor), red) << "and nothing else is";
     EXPECT_EQ(Form->Label1->FontColor(), QColor(0xFF, 0xC0, 0x00));
@@ -114,8 +115,9 @@ TEST_F(Window, DifficultyMarksSitOverTheirWords) {
     WriteIni(QuietIni);
     Start();
     const QFontMetrics metrics(Form->Label5->font());
-    const int lineLeft = Form->Label5->x() +
-                         (Form->Label5->width() - metrics.horizontalAdvance(Form->Label5->Caption())) / 2;
+    const int lineLeft =
+        Form->Label5->x() +
+        (Form->Label5->width() - metrics.horizontalAdvance(Form->Label5->Caption())) / 2;
     const std::pair<TLabel*, const char*> marks[] = {
         {Form->Label7, ""}, {Form->Label8, "einfach - "}, {Form->Label9, "einfach - normal - "}};
     for (const auto& [mark, before] : marks) {
@@ -131,8 +133,8 @@ TEST_F(Window, DifficultyMarksSitOverTheirWords) {
 TEST_F(Window, CaptionsFitTheirBoxes) {
     WriteIni(QuietIni);
     Start();
-    for (const char* result : {"game over", "unentschieden", "spieler 1 gewinnt",
-                               "spieler 2 gewinnt"})
+    for (const char* result :
+         {"game over", "unentschieden", "spieler 1 gewinnt", "spieler 2 gewinnt"})
         EXPECT_LE(QFontMetrics(Form->Label11->font()).horizontalAdvance(QString::fromUtf8(result)),
                   Form->Label11->width())
             << result;

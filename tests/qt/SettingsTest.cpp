@@ -25,8 +25,9 @@ int VisibleMark(const TForm1& form) {
 
 TEST_F(Settings, MissingFileOrDirectoryWarnsBeforeTheWindowShows) {
     for (bool directory : {false, true}) {
-        if (directory)
+        if (directory) {
             ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("Snake.ini")));
+        }
         Messages.clear();
         ShownBeforeWindow.clear();
         Start();

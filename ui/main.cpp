@@ -1,16 +1,18 @@
-#include <QApplication>
-#include <QIcon>
-
 #include "platform/Application.h"
 #include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The name the desktop shows; no display name, which Qt would append to the caption.
     QApplication::setApplicationName(ApplicationTitle);
+    // Ties the window to its menu entry, quenbarsnake.desktop; the caption stays as it is.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quenbarsnake"));
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icon/icon-16.png"));
-    icon.addFile(QStringLiteral(":/icon/icon-32.png"));
+    for (const char* size : {"16", "32", "48", "64"})
+        icon.addFile(QStringLiteral(":/icon/icon-%1.png").arg(QLatin1String(size)));
     QApplication::setWindowIcon(icon);
     TForm1 form;
     form.show();

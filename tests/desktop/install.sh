@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Installing for one user, as the README says: the layout under a prefix (one with a blank and a
+# dollar sign in its path), a second install keeping the player's Snake.ini, the menu entry
+# starting the game from its own folder where it saves the level, a moved tree still starting,
+# and uninstalling by the manifest leaving only the Snake.ini.
+set -euo pipefail
+build=$1
+source_dir=$2
+work=$(mktemp -d)
+prefix="$work/home \$dir/.local"
+folder="$prefix/lib/quenbarsnake"
+caption="vorlixSnake & vorlixTangle"
+manifest="$build/install_manifest.txt"
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    x_stop
+    # A real install's manifest in the build folder is put back.
+    if [ -f "$work/manifest" ]; then mv "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
+    rm -rf "$work"
+}
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+source "$(dirname "$0")/x11.sh"
+trap cleanup EXIT
+trap "exit 1" INT TERM
+[ -f "$manifest" ] && cp "$manifest" "$work/manifest"
+
+install_into() { cmake --install "$build" --prefix "$1" >"$work/install.log"; }
+
+install_into "$prefix"
+for f in bin/quenbarsnake lib/quenbarsnake/quenbarsnake; do
+    [ -f "$prefix/$f" ] && [ -x "$prefix/$f" ] || fail "$f is not an installed program"
+done
+cmp -s "$folder/Snake.ini" "$source_dir/assets/Snake.ini" || fail "default Snake.ini"
+metainfo=example.quenbarsnake.QuenbarSnake.metainfo.xml
+cmp -s "$prefix/share/metainfo/$metainfo" "$source_dir/desktop/$metainfo" || fail "metainfo"
+for size in 16 32 48 64 128; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/quenbarsnake.png"
+    [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x${size}" ] || fail "icon $size"
+done
+entry="$prefix/share/applications/quenbarsnake.desktop"
+desktop-file-validate "$entry" || fail "installed menu entry"
+grep -qx 'Exec="[^"]*/home \\\\$dir/.local/bin/quenbarsnake"' "$entry" || fail "Exec line"
+
+# A second install keeps the player's file as it is.
+printf '; mine\n[Einstellungen]\nSchwierigkeitsgrad=0\n' >"$folder/Snake.ini"
+cp "$folder/Snake.ini" "$work/mine.ini"
+install_into "$prefix"
+cmp -s "$folder/Snake.ini" "$work/mine.ini" || fail "second install replaced Snake.ini"
+grep -q "Keeping: $folder/Snake.ini" "$work/install.log" || fail "no word of keeping Snake.ini"
+
+# Decoy settings files in the folders it must not look in.
+printf '[Einstellungen]\nSchwierigkeitsgrad=2\n' >"$work/decoy.ini"
+for d in "$work" "$prefix/bin"; do cp "$work/decoy.ini" "$d/Snake.ini"; done
+
+# Starts the program as the given command does, from the scratch folder, and waits for its
+# window ($wid) and its process ($pid).
+launch() {
+    (cd "$work" && QT_QPA_PLATFORM=xcb "$@" >/dev/null 2>&1)
+    wid=$(x_window "$caption") || fail "no window from $*"
+    pid=$(xdotool getwindowpid "$wid")
+}
+
+x_start
+# The menu entry, as the desktop runs it.
+launch gio launch "$entry"
+[ "$(readlink "/proc/$pid/exe")" = "$folder/quenbarsnake" ] || fail "not run from $folder"
+class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[[ "$(xprop -id "$wid" WM_CLASS)" == *"\"$class\"" ]] || fail "window class is not $class"
+# "Beenden" after one step up in level writes Schwierigkeitsgrad=1 beside the program.
+x_keys "$wid" Down Down Right Down Return
+for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "program did not end on Beenden"
+pid=""
+grep -qx 'Schwierigkeitsgrad=1' "$folder/Snake.ini" || fail "level not saved beside the program"
+grep -qx '; mine' "$folder/Snake.ini" || fail "player's file rewritten"
+for d in "$work" "$prefix/bin"; do
+    cmp -s "$d/Snake.ini" "$work/decoy.ini" || fail "$d/Snake.ini touched"
+done
+
+# A moved tree starts through its launcher, and reads only the Snake.ini beside the program:
+# without it, the missing-file box comes up.
+moved="$work/moved"
+cp -a "$prefix" "$moved"
+rm "$moved/lib/quenbarsnake/Snake.ini"
+(cd "$work" && QT_QPA_PLATFORM=xcb exec "$moved/bin/quenbarsnake") >/dev/null 2>&1 &
+job=$!
+box=$(x_window "Error 19: Major Problem") || fail "moved tree: no missing-file box"
+pid=$(xdotool getwindowpid "$box")
+[ "$pid" = "$job" ] || fail "the launcher did not hand over to the program"
+[ "$(readlink "/proc/$pid/exe")" = "$moved/lib/quenbarsnake/quenbarsnake" ] ||
+    fail "moved launcher ran another program"
+kill "$pid"
+wait "$job" 2>/dev/null || true
+pid=""
+
+# Uninstalling removes everything installed but the player's Snake.ini.
+xargs -d '\n' rm -f <"$manifest"
+rm "$prefix/bin/Snake.ini"
+left=$(find "$prefix" -type f)
+[ "$left" = "$folder/Snake.ini" ] || fail "left after uninstalling: $left"
+echo "install test passed"

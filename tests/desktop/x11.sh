@@ -1,0 +1,56 @@
+# shellcheck shell=bash disable=SC2154
+# Shared by the desktop tests and the screenshot script: a virtual X server of the caller's own,
+# and the game's windows on it. The caller defines fail(), sets $work to a scratch folder and
+# calls x_stop when it ends.
+
+# Starts the server on a display number it picks itself, so parallel runs never meet.
+x_start() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$work/display" ] || fail "the X server did not start"
+    DISPLAY=":$(cat "$work/display")"
+    export DISPLAY
+}
+
+x_stop() {
+    if [ -n "${xvfb:-}" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    xvfb=""
+}
+
+# Waits up to ten seconds for a visible window with exactly this caption and prints its id.
+x_window() {
+    local wid
+    for _ in $(seq 100); do
+        wid=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1) || true
+        if [ -n "$wid" ]; then
+            echo "$wid"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Real key presses into the window, which gets the focus first.
+x_keys() {
+    local wid=$1
+    shift
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    for k in "$@"; do
+        xdotool key "$k"
+        sleep 0.15
+    done
+}
+
+# How many pixels two pictures of the same size differ in; anything but a number if they cannot
+# be compared.
+x_differing() {
+    compare -metric AE "$1" "$2" null: 2>&1 || true
+}

@@ -28,22 +28,33 @@ bool OnlyFileWritable(const QString& path) {
     return file.isFile() && file.isWritable() && !folder.isWritable();
 }
 
-bool WriteInPlace(const QString& path, const QByteArray& bytes) {
+// Writes over the file where it is. It is not cut short first: should the write fail part way (a
+// full disk, a size limit), the old bytes go back over what was written, which needs no room the
+// file did not have, and the old length with them.
+bool WriteInPlace(const QString& path, const QByteArray& bytes, const QByteArray& old) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    const auto put = [&file](const QByteArray& b) {
+        return file.seek(0) && file.write(b) == b.size() && file.resize(b.size());
+    };
+    if (!put(bytes)) {
+        put(old);
+        return false;
+    }
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return file.error() == QFileDevice::NoError;
 }
 
 // Replaces the file through a temporary one beside it, so an interrupted save never truncates
-// it; only when no file can be created beside it is it overwritten in place.
-bool Save(const QString& path, const QByteArray& bytes) {
+// it; only when no file can be created beside it is it overwritten in place. The bytes reach the
+// disk only when flushed, and commit() puts the temporary file in place even when that flush
+// failed (a full disk): so flush first, and a file that could not be flushed is let go.
+bool Save(const QString& path, const QByteArray& bytes, const QByteArray& old) {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly))
-        return file.write(bytes) == bytes.size() && file.commit();
-    return OnlyFileWritable(path) && WriteInPlace(path, bytes);
+        return file.write(bytes) == bytes.size() && file.flush() && file.commit();
+    return OnlyFileWritable(path) && WriteInPlace(path, bytes, old);
 }
 
 EIniFileException WriteFailure(const QString& path) {
@@ -66,7 +77,7 @@ void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t 
     if (QFileInfo::exists(FFileName) && !ReadAll(FFileName, current))
         throw WriteFailure(FFileName);
     std::string text = ini::WriteInteger(current, section.toStdString(), key.toStdString(), value);
-    if (!Save(FFileName, QByteArray::fromStdString(text)))
+    if (!Save(FFileName, QByteArray::fromStdString(text), QByteArray::fromStdString(current)))
         throw WriteFailure(FFileName);
     FText = std::move(text);
 }

@@ -1,0 +1,732 @@
+// Bad settings files, saves that fail and key storms, each through the real window: the program
+// starts, plays on what it read, reports what it must and keeps running.
+
+#include "FormFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <linux/capability.h>
+#include <random>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using Unit1::Difficulty;
+using Unit1::Feld;
+using Unit1::Wurm;
+using Unit1::Wurm2;
+
+namespace {
+
+constexpr TDifficulty Quiet{100, 2, -1, 5, 10, -1, 2, -1, 5};
+constexpr TDifficulty NoValues{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+// Start-up, including reading a settings file of several megabytes, stays well inside this even
+// under the sanitizers.
+constexpr auto StartBound = std::chrono::seconds(2);
+
+const QString MissingCaption = QStringLiteral("Error 19: Major Problem");
+
+QByteArray RandomBytes(size_t size, uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    QByteArray bytes(static_cast<qsizetype>(size), '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(rng());
+    return bytes;
+}
+
+bool SameLevel(const TDifficulty& a, const TDifficulty& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::string Describe(const TDifficulty& d) {
+    const int32_t* v = &d.Anfangsgeschwindigkeit;
+    std::string s;
+    for (int i = 0; i < 9; ++i)
+        s += (i ? "," : "") + std::to_string(v[i]);
+    return s;
+}
+
+// Root reads and writes any file whatever its mode. For the length of one of these the calling
+// thread gives up that override (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), so that a file's mode
+// binds it as it binds any player; it takes the override back at the end.
+class TFileModesBind {
+public:
+    TFileModesBind() {
+        if (geteuid() != 0) {
+            Binding = true;
+            return;
+        }
+        if (syscall(SYS_capget, &Header, Saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, Saved, sizeof reduced);
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        Dropped = syscall(SYS_capset, &Header, reduced) == 0;
+        Binding = Dropped;
+    }
+    ~TFileModesBind() {
+        if (Dropped)
+            syscall(SYS_capset, &Header, Saved);
+    }
+    TFileModesBind(const TFileModesBind&) = delete;
+    TFileModesBind& operator=(const TFileModesBind&) = delete;
+
+    bool Binding = false;
+
+private:
+    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct Saved[2]{};
+    bool Dropped = false;
+};
+
+// A file system of the test's own, a few kilobytes large, mounted over a folder.
+class TSmallDisk {
+public:
+    explicit TSmallDisk(const QString& folder) : Folder(folder.toStdString()) {
+        Mounted = mount("snake-test", Folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                        "size=64k,mode=0755") == 0;
+        if (!Mounted)
+            Why = std::strerror(errno);
+    }
+    ~TSmallDisk() {
+        if (Mounted)
+            umount2(Folder.c_str(), MNT_DETACH);
+    }
+    TSmallDisk(const TSmallDisk&) = delete;
+    TSmallDisk& operator=(const TSmallDisk&) = delete;
+
+    bool Mounted = false;
+    std::string Why;
+
+private:
+    std::string Folder;
+};
+
+// Writes to regular files fail once they would grow past a few bytes, as on a disk that breaks
+// down mid-write: the process's file size limit, with its signal ignored so that the write
+// reports the error instead.
+class TFailingWrites {
+public:
+    TFailingWrites() {
+        getrlimit(RLIMIT_FSIZE, &Saved);
+        OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = Saved;
+        small.rlim_cur = 16;
+        Active = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~TFailingWrites() {
+        setrlimit(RLIMIT_FSIZE, &Saved);
+        std::signal(SIGXFSZ, OldHandler);
+    }
+    TFailingWrites(const TFailingWrites&) = delete;
+    TFailingWrites& operator=(const TFailingWrites&) = delete;
+
+    bool Active = false;
+
+private:
+    rlimit Saved{};
+    void (*OldHandler)(int) = SIG_DFL;
+};
+
+class Fault : public FormTest {
+protected:
+    void TearDown() override {
+        // Give every folder and file back its mode, so that the temporary folder can go.
+        QFile::setPermissions(Dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+        QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        FormTest::TearDown();
+    }
+
+    // Starts the window and counts the ticks its single-player timer gives.
+    void StartTimed(const char* what) {
+        const auto begin = std::chrono::steady_clock::now();
+        Start();
+        const auto took = std::chrono::steady_clock::now() - begin;
+        EXPECT_LT(took, StartBound) << what;
+        Form->Timer1.OnTimer = [this, real = Form->Timer1.OnTimer] {
+            real();
+            ++Ticks;
+        };
+    }
+
+    int VisibleMarks() const {
+        return !Form->Label7->isHidden() + !Form->Label8->isHidden() + !Form->Label9->isHidden();
+    }
+
+    bool InMenu() const {
+        return !Form->Panel1->isHidden() && Form->Label11->isHidden() && !Form->Timer1.Enabled() &&
+               !Form->Timer2.Enabled() && !Form->Timer3.Enabled();
+    }
+
+    // Turns away from the frame or a snake just ahead, so that a round goes on for long.
+    void SteerClear() {
+        const TCellPos head = Wurm.Body[1];
+        const auto blocked = [](TCellPos c) {
+            return !IsOnBoard(c) || Feld[c.X][c.Y] == CellBlocked;
+        };
+        if (!blocked({head.X + Wurm.DirX, head.Y + Wurm.DirY}))
+            return;
+        const std::pair<TCellPos, Qt::Key> ways[] = {{{0, -1}, Qt::Key_Up},
+                                                     {{0, 1}, Qt::Key_Down},
+                                                     {{-1, 0}, Qt::Key_Left},
+                                                     {{1, 0}, Qt::Key_Right}};
+        for (const auto& [dir, key] : ways)
+            if (!blocked({head.X + dir.X, head.Y + dir.Y})) {
+                Press(key);
+                return;
+            }
+    }
+
+    // A single-player round from the menu: Enter, up to `ticks` ticks, then back to the menu.
+    // Returns the level the round ran on; the ticks it got are added to Ticks.
+    TDifficulty PlayRound(int ticks) {
+        EXPECT_EQ(Form->Label10->FontColor(), MenuSelectedColor);
+        Press(Qt::Key_Return);
+        EXPECT_TRUE(Form->Panel1->isHidden());
+        const TDifficulty level = Difficulty;
+        EXPECT_EQ(Form->Timer1.Interval(), static_cast<uint32_t>(level.Anfangsgeschwindigkeit));
+        for (int n = 0; n < ticks && Form->Timer1.Enabled() && Form->Timer1.Interval() > 0; ++n) {
+            SteerClear();
+            Advance(Form->Timer1.Interval());
+        }
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(InMenu());
+        return level;
+    }
+
+    // Down to "Beenden", choosing "normal" on the way.
+    void SelectQuitWithNormal() {
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down})
+            Press(key);
+        ASSERT_EQ(Form->Label6->FontColor(), MenuSelectedColor);
+        ASSERT_FALSE(Form->Label8->isHidden());
+    }
+
+    void ExpectWriteError() {
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0].Caption, QStringLiteral("QuenbarSnake"));
+        EXPECT_EQ(Messages[0].Icon, TMessageIcon::Error);
+        EXPECT_EQ(Messages[0].Text, QStringLiteral("Unable to write to ") + IniPath() + '.');
+        Messages.clear();
+    }
+
+    // After a failed save: the window, the menu and its selection are as they were, and a round
+    // still plays; then back to "Beenden".
+    void ExpectStillRunning() {
+        EXPECT_TRUE(Form->isVisible());
+        EXPECT_TRUE(InMenu());
+        EXPECT_EQ(Form->Label6->FontColor(), MenuSelectedColor);
+        EXPECT_FALSE(Form->Label8->isHidden());
+        for (int i = 0; i < 3; ++i)
+            Press(Qt::Key_Up);
+        const int before = Ticks;
+        PlayRound(20);
+        EXPECT_GT(Ticks, before) << "a round plays after the failed save";
+        for (int i = 0; i < 3; ++i)
+            Press(Qt::Key_Down);
+    }
+
+    QStringList Leftovers() const {
+        QStringList names = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("Snake.ini"));
+        return names;
+    }
+
+    int Ticks = 0;
+};
+
+// ---- Bad files at start-up -------------------------------------------------------------------
+
+void Store(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+struct TBadFile {
+    const char* Name;
+    std::function<void(const QString& ini)> Make;
+    bool Warns;
+    TDifficulty Level;
+};
+
+QByteArray ManySections(size_t size) {
+    QByteArray text;
+    text.reserve(static_cast<qsizetype>(size + 4096));
+    for (int n = 0; static_cast<size_t>(text.size()) < size; ++n)
+        text += "[Abschnitt" + QByteArray::number(n) +
+                "]\r\nAnfangsgeschwindigkeit=" + QByteArray::number(n) +
+                "\r\nApfelHaeufigkeit=1\r\n";
+    return text;
+}
+
+QByteArray Utf16(const QByteArray& text) {
+    QByteArray wide("\xFF\xFE", 2);
+    for (const char c : text)
+        wide += QByteArray(1, c) + '\0';
+    return wide;
+}
+
+TEST_F(Fault, BadSettingsFilesStartAndPlay) {
+    const QByteArray quiet(QuietIni);
+    const QByteArray line3M(3 * 1024 * 1024, 'x');
+    const TBadFile cases[] = {
+        {"a directory", [](const QString& ini) { QDir().mkdir(ini); }, true, NoValues},
+        {"empty", [](const QString& ini) { Store(ini, ""); }, false, NoValues},
+        {"binary garbage", [](const QString& ini) { Store(ini, RandomBytes(256 * 1024, 5)); },
+         false, NoValues},
+        {"a 3 MB line before the settings",
+         [&](const QString& ini) { Store(ini, "; " + line3M + "\n" + quiet); }, false, Quiet},
+        {"a 3 MB line without a line end",
+         [&](const QString& ini) { Store(ini, quiet + "Anfangsgeschwindigkeit" + line3M); }, false,
+         Quiet},
+        {"a 3 MB value",
+         [&](const QString& ini) {
+             Store(ini, QByteArray(quiet).replace("Anfangsgeschwindigkeit=100",
+                                                  "Anfangsgeschwindigkeit=" +
+                                                      QByteArray(3 * 1024 * 1024, '1')));
+         },
+         false,
+         {-1, 2, -1, 5, 10, -1, 2, -1, 5}},
+        {"NUL bytes",
+         [&](const QString& ini) {
+             QByteArray text = quiet;
+             text.replace("BierVerkuerzung=2", QByteArray("BierVerkuerzung=2\0", 18));
+             text.replace("BierBeschleunigung", QByteArray("Bier\0Beschleunigung", 19));
+             text.replace("[Einfach]", QByteArray("\0\0\0\n[Einfach]", 13));
+             Store(ini, text);
+         },
+         false,
+         {100, -1, -1, -1, 10, -1, 2, -1, 5}},
+        {"UTF-16", [&](const QString& ini) { Store(ini, Utf16(quiet)); }, false, NoValues},
+        {"5 MB of other sections first",
+         [&](const QString& ini) { Store(ini, ManySections(5 * 1024 * 1024) + quiet); }, false,
+         Quiet},
+        {"5 MB of other sections after",
+         [&](const QString& ini) { Store(ini, quiet + ManySections(5 * 1024 * 1024)); }, false,
+         Quiet},
+        {"a link to nowhere", [](const QString& ini) { QFile::link(ini + ".nowhere", ini); }, true,
+         NoValues},
+        {"a link to itself", [](const QString& ini) { QFile::link(ini, ini); }, true, NoValues},
+        {"a named pipe",
+         [](const QString& ini) { ASSERT_EQ(mkfifo(ini.toLocal8Bit().constData(), 0644), 0); },
+         true, NoValues},
+    };
+    for (const TBadFile& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(Dir.path()).removeRecursively();
+        QDir().mkpath(Dir.path());
+        c.Make(IniPath());
+        Messages.clear();
+        StartTimed(c.Name);
+        ASSERT_EQ(Messages.size(), c.Warns ? 1u : 0u);
+        if (c.Warns) {
+            EXPECT_EQ(Messages[0].Caption, MissingCaption);
+        }
+        EXPECT_EQ(VisibleMarks(), 1);
+        EXPECT_FALSE(Form->Label7->isHidden()) << "no readable level is level 0";
+        const int before = Ticks;
+        const TDifficulty level = PlayRound(30);
+        EXPECT_TRUE(SameLevel(level, c.Level)) << Describe(level);
+        EXPECT_EQ(Ticks - before, 30) << "the round ticks on what it read";
+        Form.reset();
+    }
+}
+
+TEST_F(Fault, UnreadableFileStartsWithoutValues) {
+    WriteIni(QuietIni);
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), {}));
+    TFileModesBind modes;
+    if (!modes.Binding || QFile(IniPath()).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "file modes do not bind this process (root without a way to drop the "
+                        "file override)";
+    StartTimed("unreadable");
+    EXPECT_TRUE(Messages.empty()) << "the file is there, only not readable";
+    EXPECT_EQ(VisibleMarks(), 1);
+    const TDifficulty level = PlayRound(30);
+    EXPECT_TRUE(SameLevel(level, NoValues)) << Describe(level);
+    EXPECT_EQ(Ticks, 30);
+}
+
+// ---- The file changed between two rounds ----------------------------------------------------
+
+TEST_F(Fault, EachRoundUsesWhatTheFileNowSays) {
+    WriteIni(QuietIni);
+    StartTimed("quiet");
+    EXPECT_TRUE(SameLevel(PlayRound(5), Quiet));
+
+    ASSERT_TRUE(QFile::remove(IniPath()));
+    EXPECT_TRUE(SameLevel(PlayRound(5), NoValues)) << "removed";
+
+    WriteIni(RandomBytes(64 * 1024, 9));
+    EXPECT_TRUE(SameLevel(PlayRound(5), NoValues)) << "garbage";
+
+    WriteIni(
+        QByteArray(QuietIni).replace("Anfangsgeschwindigkeit=100", "Anfangsgeschwindigkeit=7"));
+    TDifficulty seven = Quiet;
+    seven.Anfangsgeschwindigkeit = 7;
+    EXPECT_TRUE(SameLevel(PlayRound(5), seven)) << "new values";
+
+    ASSERT_TRUE(QFile::remove(IniPath()));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("Snake.ini")));
+    EXPECT_TRUE(SameLevel(PlayRound(5), NoValues)) << "a directory";
+    ASSERT_TRUE(QDir(Dir.path()).rmdir(QStringLiteral("Snake.ini")));
+
+    WriteIni(Utf16(QuietIni));
+    EXPECT_TRUE(SameLevel(PlayRound(5), NoValues)) << "UTF-16";
+
+    WriteIni(QuietIni);
+    EXPECT_TRUE(SameLevel(PlayRound(5), Quiet)) << "back again";
+    EXPECT_TRUE(Messages.empty()) << "only start-up warns";
+}
+
+// ---- Saves that fail -------------------------------------------------------------------------
+
+// The save fails while the fault lasts; the old file stays byte for byte, the program runs on,
+// and "Beenden" works once the fault is gone.
+class SaveFault : public Fault {
+protected:
+    // Enter on "Beenden" while the save cannot succeed. Only a regular file is read back: a
+    // named pipe would wait for a writer.
+    void QuitFails(const char* what) {
+        const bool hadFile = QFileInfo(IniPath()).isFile();
+        const QByteArray before = hadFile ? ReadIni() : QByteArray();
+        Press(Qt::Key_Return);
+        ExpectWriteError();
+        if (hadFile) {
+            EXPECT_EQ(ReadIni(), before) << what;
+        }
+        EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+    }
+
+    void QuitNowWorks(const QByteArray& expected) {
+        Press(Qt::Key_Return);
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(ReadIni(), expected);
+        EXPECT_FALSE(Form->isVisible()) << "the window closed";
+    }
+
+    const QByteArray Saved =
+        QByteArray(QuietIni).replace("Schwierigkeitsgrad=0", "Schwierigkeitsgrad=1");
+};
+
+TEST_F(SaveFault, DirectoryInTheWay) {
+    StartTimed("no file");
+    Messages.clear();
+    SelectQuitWithNormal();
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("Snake.ini")));
+    QuitFails("directory");
+    ExpectStillRunning();
+    ASSERT_TRUE(QDir(Dir.path()).rmdir(QStringLiteral("Snake.ini")));
+    QuitNowWorks("[Einstellungen]\nSchwierigkeitsgrad=1\n");
+}
+
+TEST_F(SaveFault, NamedPipeInTheWay) {
+    WriteIni(QuietIni);
+    StartTimed("quiet");
+    SelectQuitWithNormal();
+    ASSERT_TRUE(QFile::remove(IniPath()));
+    ASSERT_EQ(mkfifo(IniPath().toLocal8Bit().constData(), 0644), 0);
+    QuitFails("named pipe");
+    ExpectStillRunning();
+    ASSERT_TRUE(QFile::remove(IniPath()));
+    QuitNowWorks("[Einstellungen]\nSchwierigkeitsgrad=1\n");
+}
+
+TEST_F(SaveFault, FolderAndFileNotWritable) {
+    WriteIni(QuietIni);
+    StartTimed("quiet");
+    SelectQuitWithNormal();
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFileDevice::ReadOwner));
+    ASSERT_TRUE(QFile::setPermissions(Dir.path(), readOnly));
+    {
+        TFileModesBind modes;
+        QFile probe(IniPath());
+        if (!modes.Binding || probe.open(QIODevice::WriteOnly | QIODevice::Append))
+            GTEST_SKIP() << "file modes do not bind this process";
+        QuitFails("read-only folder and file");
+        ExpectStillRunning();
+    }
+    ASSERT_TRUE(QFile::setPermissions(Dir.path(), readOnly | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QuitNowWorks(Saved);
+}
+
+TEST_F(SaveFault, UnreadableFileIsNotReplaced) {
+    WriteIni(QuietIni);
+    StartTimed("quiet");
+    SelectQuitWithNormal();
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), {}));
+    {
+        TFileModesBind modes;
+        if (!modes.Binding || QFile(IniPath()).open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "file modes do not bind this process";
+        Press(Qt::Key_Return);
+        ExpectWriteError();
+    }
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(ReadIni(), QByteArray(QuietIni)) << "the unreadable file was left alone";
+    EXPECT_TRUE(Leftovers().isEmpty());
+    ExpectStillRunning();
+    QuitNowWorks(Saved);
+}
+
+TEST_F(SaveFault, DiskFull) {
+    const QString disk = Dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    TSmallDisk small(disk);
+    if (!small.Mounted)
+        GTEST_SKIP() << "no file system of the test's own can be mounted here: " << small.Why;
+    SetProgramDir(disk);
+    const QString ini = disk + QStringLiteral("/Snake.ini");
+    {
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QuietIni);
+    }
+    StartTimed("small disk");
+    SelectQuitWithNormal();
+    const QString fillerPath = disk + QStringLiteral("/filler");
+    {
+        QFile filler(fillerPath);
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(512, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+    Press(Qt::Key_Return);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, QStringLiteral("Unable to write to ") + ini + '.');
+    EXPECT_EQ(Messages[0].Icon, TMessageIcon::Error);
+    Messages.clear();
+    QFile old(ini);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray(QuietIni)) << "the old file is as it was";
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("Snake.ini"), QStringLiteral("filler")}))
+        << "no half-written file is left behind";
+    ExpectStillRunning();
+    ASSERT_TRUE(QFile::remove(fillerPath));
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(Messages.empty());
+    QFile saved(ini);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), Saved);
+    EXPECT_FALSE(Form->isVisible());
+    Form.reset();
+}
+
+TEST_F(SaveFault, WriteFailsHalfway) {
+    WriteIni(QuietIni);
+    StartTimed("quiet");
+    SelectQuitWithNormal();
+    {
+        TFailingWrites failing;
+        ASSERT_TRUE(failing.Active);
+        QuitFails("failing writes");
+    }
+    ExpectStillRunning();
+    QuitNowWorks(Saved);
+}
+
+// Where no file can be made beside it, the settings file is written over in place. A write that
+// fails there must not leave the file cut short. Root never goes that way (the folder counts as
+// writable for it), so this one needs an unprivileged run, as tests/run-unprivileged.sh gives.
+TEST_F(SaveFault, FailingWriteInPlaceKeepsTheOldFile) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root never writes in place; run as an unprivileged user";
+    WriteIni(QuietIni);
+    StartTimed("quiet");
+    SelectQuitWithNormal();
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(Dir.path(), readOnly));
+    {
+        TFailingWrites failing;
+        ASSERT_TRUE(failing.Active);
+        QuitFails("in place");
+    }
+    ExpectStillRunning();
+    QuitNowWorks(Saved);
+}
+
+// ---- Key storms --------------------------------------------------------------------------------
+
+// Thousands of keys between two ticks: plain, auto-repeated, and with Shift, Ctrl or Alt held.
+class KeyStorm : public Fault {
+protected:
+    struct TStormKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        bool Repeat;
+    };
+
+    TStormKey RandomKey(const std::vector<Qt::Key>& keys) {
+        const Qt::Key key = keys[std::uniform_int_distribution<size_t>(0, keys.size() - 1)(Rng)];
+        const int kind = std::uniform_int_distribution<int>(0, 9)(Rng);
+        const Qt::KeyboardModifiers held[] = {Qt::ShiftModifier, Qt::ControlModifier,
+                                              Qt::AltModifier};
+        if (kind == 0)
+            return {key, held[std::uniform_int_distribution<int>(0, 2)(Rng)], false};
+        return {key, Qt::NoModifier, kind < 4};
+    }
+
+    void Send(const TStormKey& k) {
+        if (!k.Repeat) {
+            QTest::keyClick(Form.get(), k.Key, k.Modifiers);
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, k.Key, k.Modifiers, QString(), true);
+        QApplication::sendEvent(Form.get(), &press);
+    }
+
+    // One turn per move, never back along the axis it runs on.
+    struct TSteer {
+        int DirX, DirY;
+        bool Turned;
+        void Take(int dx, int dy) {
+            if (Turned || (dx != 0 ? DirX != 0 : DirY != 0))
+                return;
+            DirX = dx, DirY = dy, Turned = true;
+        }
+        bool Matches(const TWurm& s) const {
+            return s.DirX == DirX && s.DirY == DirY && s.Turned == Turned;
+        }
+    };
+
+    static void Apply(TSteer& arrows, TSteer& letters, const TStormKey& k) {
+        if (k.Modifiers != Qt::NoModifier)
+            return;
+        switch (k.Key) {
+        case Qt::Key_Left:
+            return arrows.Take(-1, 0);
+        case Qt::Key_Right:
+            return arrows.Take(1, 0);
+        case Qt::Key_Up:
+            return arrows.Take(0, -1);
+        case Qt::Key_Down:
+            return arrows.Take(0, 1);
+        case Qt::Key_A:
+            return letters.Take(-1, 0);
+        case Qt::Key_D:
+            return letters.Take(1, 0);
+        case Qt::Key_W:
+            return letters.Take(0, -1);
+        case Qt::Key_S:
+            return letters.Take(0, 1);
+        default:
+            return;
+        }
+    }
+
+    std::mt19937_64 Rng{77};
+    static constexpr int StormKeys = 3000;
+    static constexpr int MovesPerRound = 8;
+    // Thousands of keys in well under this, sanitizers included: no key lags.
+    static constexpr auto StormBound = std::chrono::seconds(3);
+};
+
+TEST_F(KeyStorm, MenuMovesOneStepPerKey) {
+    WriteIni(QuietIni);
+    StartTimed("quiet");
+    const std::vector<Qt::Key> keys{Qt::Key_Up,     Qt::Key_Down, Qt::Key_Left, Qt::Key_Right,
+                                    Qt::Key_Escape, Qt::Key_W,    Qt::Key_A,    Qt::Key_S,
+                                    Qt::Key_D,      Qt::Key_X,    Qt::Key_Space};
+    const TLabel* entries[] = {Form->Label10, Form->Label3, Form->Label4, Form->Label6};
+    const TLabel* marks[] = {Form->Label7, Form->Label8, Form->Label9};
+    int selected = 0, level = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    for (int n = 0; n < StormKeys; ++n) {
+        const TStormKey k = RandomKey(keys);
+        Send(k);
+        if (k.Modifiers == Qt::NoModifier) {
+            if (k.Key == Qt::Key_Up)
+                selected = std::max(selected - 1, 0);
+            if (k.Key == Qt::Key_Down)
+                selected = std::min(selected + 1, 3);
+            if (k.Key == Qt::Key_Left && selected == 2)
+                level = std::max(level - 1, 0);
+            if (k.Key == Qt::Key_Right && selected == 2)
+                level = std::min(level + 1, 2);
+        }
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(entries[i]->FontColor() == MenuSelectedColor, i == selected) << "key " << n;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(!marks[i]->isHidden(), i == level) << "key " << n;
+        ASSERT_TRUE(InMenu());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, StormBound);
+    EXPECT_EQ(Ticks, 0);
+}
+
+TEST_F(KeyStorm, RoundsTakeOneTurnPerMove) {
+    WriteIni(QByteArray(QuietIni).replace("Haeufigkeit=-1", "Haeufigkeit=4"));
+    StartTimed("items");
+    const std::vector<Qt::Key> keys{Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Left, Qt::Key_Right,
+                                    Qt::Key_W,      Qt::Key_A,     Qt::Key_S,    Qt::Key_D,
+                                    Qt::Key_Return, Qt::Key_Enter, Qt::Key_X};
+    for (const bool twoPlayer : {false, true}) {
+        SCOPED_TRACE(twoPlayer ? "two-player" : "single-player");
+        if (twoPlayer)
+            Press(Qt::Key_Down);
+        Press(Qt::Key_Return);
+        TTimer& tick = twoPlayer ? Form->Timer2 : Form->Timer1;
+        ASSERT_TRUE(tick.Enabled());
+        TSteer arrows{Wurm.DirX, Wurm.DirY, Wurm.Turned};
+        TSteer letters{Wurm2.DirX, Wurm2.DirY, Wurm2.Turned};
+        int moves = 0;
+        for (; moves < MovesPerRound && tick.Enabled(); ++moves) {
+            const QImage board = Form->Image1->Picture();
+            const TCellPos head1 = Wurm.Body[1], head2 = Wurm2.Body[1];
+            const uint32_t interval = tick.Interval();
+            const auto begin = std::chrono::steady_clock::now();
+            for (int n = 0; n < StormKeys; ++n) {
+                const TStormKey k = RandomKey(keys);
+                Send(k);
+                Apply(arrows, letters, k);
+                ASSERT_TRUE(arrows.Matches(Wurm)) << "key " << n;
+                ASSERT_TRUE(letters.Matches(Wurm2)) << "key " << n;
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - begin, StormBound);
+            EXPECT_TRUE(Form->Panel1->isHidden()) << "Enter does nothing in a round";
+            EXPECT_TRUE(tick.Enabled());
+            EXPECT_EQ(tick.Interval(), interval);
+            EXPECT_EQ(Form->Image1->Picture(), board) << "keys paint nothing";
+            EXPECT_EQ(Wurm.Body[1], head1);
+            EXPECT_EQ(Wurm2.Body[1], head2);
+
+            Advance(interval);
+            // The move goes the way the first accepted turn set, and frees the turn again.
+            EXPECT_EQ(Wurm.Body[1], (TCellPos{head1.X + arrows.DirX, head1.Y + arrows.DirY}));
+            arrows.Turned = false;
+            if (twoPlayer) {
+                EXPECT_EQ(Wurm2.Body[1],
+                          (TCellPos{head2.X + letters.DirX, head2.Y + letters.DirY}));
+                letters.Turned = false;
+            }
+            EXPECT_TRUE(arrows.Matches(Wurm));
+            EXPECT_TRUE(letters.Matches(Wurm2));
+            if (HasFailure())
+                return;
+        }
+        EXPECT_GT(moves, 1);
+        if (tick.Enabled())
+            Press(Qt::Key_Escape);
+        else
+            Advance(3000);
+        ASSERT_TRUE(InMenu());
+        if (twoPlayer)
+            Press(Qt::Key_Up);
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-open-sans
   xvfb xdotool imagemagick x11-utils xauth
+  clang libclang-rt-14-dev
   desktop-file-utils appstream libglib2.0-bin
 )
 

@@ -162,11 +162,6 @@ protected:
         return !Form->Label7->isHidden() + !Form->Label8->isHidden() + !Form->Label9->isHidden();
     }
 
-    bool InMenu() const {
-        return !Form->Panel1->isHidden() && Form->Label11->isHidden() && !Form->Timer1.Enabled() &&
-               !Form->Timer2.Enabled() && !Form->Timer3.Enabled();
-    }
-
     // Turns away from the frame or a snake just ahead, so that a round goes on for long.
     void SteerClear() {
         const TCellPos head = Wurm.Body[1];

@@ -67,6 +67,12 @@ protected:
 
     void Advance(uint64_t ms) { Clock.Advance(ms); }
 
+    // The menu shows, with no caption over the board and no timer running.
+    bool InMenu() const {
+        return !Form->Panel1->isHidden() && Form->Label11->isHidden() && !Form->Timer1.Enabled() &&
+               !Form->Timer2.Enabled() && !Form->Timer3.Enabled();
+    }
+
     QImage Shot() const { return Form->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     // True when the cell of a screenshot shows exactly the named picture.

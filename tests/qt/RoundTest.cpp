@@ -27,11 +27,6 @@ protected:
                 << t.Name << " at " << t.Cell.X << "," << t.Cell.Y;
     }
 
-    bool InMenu() const {
-        return !Form->Panel1->isHidden() && Form->Label11->isHidden() && !Form->Timer1.Enabled() &&
-               !Form->Timer2.Enabled() && !Form->Timer3.Enabled();
-    }
-
     void StartTwoPlayer() {
         Press(Qt::Key_Down);
         Press(Qt::Key_Return);

@@ -1,11 +1,11 @@
 #include "platform/Clock.h"
 
+#include "platform/Timer.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
-
-#include "platform/Timer.h"
 
 namespace {
 

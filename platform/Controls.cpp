@@ -18,16 +18,32 @@ void TImage::SetPicture(QImage picture) {
     update();
 }
 
+namespace {
+
+// True when `bitmap` holds at `to` the very pixels of `source` in `from`, row for row.
+bool Holds(const QImage& bitmap, QPoint to, const QImage& from, QRect source) {
+    const auto rowBytes = static_cast<size_t>(source.width()) * 3;
+    for (int row = 0; row < source.height(); ++row)
+        if (std::memcmp(bitmap.constScanLine(to.y() + row) + to.x() * 3,
+                        from.constScanLine(source.y() + row) + source.x() * 3, rowBytes) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Most squares of a tick are painted with the picture they already show (every segment of a
+// snake is redrawn, but only its ends change), and those need neither a copy nor a repaint.
 void TImage::CopyRect(QPoint to, const QImage& from, QRect source) {
     const QRect target = QRect(to, source.size()).intersected(Bitmap.rect());
     if (from.format() != QImage::Format_RGB888 || !from.rect().contains(source) ||
-        target.size() != source.size())
+        target.size() != source.size() || Holds(Bitmap, target.topLeft(), from, source))
         return;
-    const qsizetype rowBytes = source.width() * 3;
+    const auto rowBytes = static_cast<size_t>(source.width()) * 3;
+    uchar* const bits = Bitmap.bits();
     for (int row = 0; row < source.height(); ++row)
-        std::memcpy(Bitmap.scanLine(target.y() + row) + target.x() * 3,
-                    from.constScanLine(source.y() + row) + source.x() * 3,
-                    static_cast<size_t>(rowBytes));
+        std::memcpy(bits + Bitmap.bytesPerLine() * (target.y() + row) + target.x() * 3,
+                    from.constScanLine(source.y() + row) + source.x() * 3, rowBytes);
     update(target);
 }
 

@@ -16,7 +16,8 @@ public:
 
     const QImage& Picture() const { return Bitmap; }
     void SetPicture(QImage picture); // converted to 24 bits if needed
-    // Copies a square of a picture onto the bitmap and repaints just that square.
+    // Copies a square of a picture onto the bitmap and repaints just that square; a square that
+    // already shows those pixels is left alone.
     void CopyRect(QPoint to, const QImage& from, QRect source);
 
 protected:

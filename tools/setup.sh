@@ -6,6 +6,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  valgrind time libx11-dev
   fonts-open-sans
   xvfb xdotool imagemagick x11-utils xauth
   clang libclang-rt-14-dev

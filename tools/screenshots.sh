@@ -24,7 +24,7 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-source tests/desktop/x11.sh
+source tests/x11/x11.sh
 trap cleanup EXIT
 trap "exit 1" INT TERM
 [ -x "$program" ] || fail "no program at $program; build it first"

@@ -23,7 +23,7 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-source "$(dirname "$0")/x11.sh"
+source "$(dirname "$0")/../x11/x11.sh"
 trap cleanup EXIT
 trap "exit 1" INT TERM
 [ -f "$manifest" ] && cp "$manifest" "$work/manifest"

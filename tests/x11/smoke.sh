@@ -4,22 +4,17 @@
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
-display=""
+caption="vorlixSnake & vorlixTangle"
+pid=""
 cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    x_stop
     rm -rf "$work"
 }
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-for d in $(seq 120 179); do
-    [[ -e /tmp/.X11-unix/X$d || -e /tmp/.X$d-lock ]] || { display=":$d"; break; }
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/x11.sh"
+trap cleanup EXIT
+x_start
 
 # A copy of the program with a settings file of its own: one tick a second, no items.
 cp "$program" "$work/quenbarsnake"
@@ -34,15 +29,9 @@ ApfelHaeufigkeit=-1
 INI
 QT_QPA_PLATFORM=xcb "$work/quenbarsnake" &
 pid=$!
-wid=""
-for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1) || true
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
+wid=$(x_window "$caption") || fail "no window appeared"
 
-[ "$(xdotool getwindowname "$wid")" = "vorlixSnake & vorlixTangle" ] || fail "caption"
+[ "$(xdotool getwindowname "$wid")" = "$caption" ] || fail "caption"
 xdotool getwindowgeometry "$wid" | grep -q "Geometry: 352x272" || fail "client size"
 
 shot() { import -window "$wid" "$work/shot.png"; }
@@ -50,8 +39,7 @@ shot() { import -window "$wid" "$work/shot.png"; }
 pixel() {
     convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
 }
-# Real key presses (XTEST) into the focused window.
-key() { xdotool key "$1"; sleep 0.2; }
+key() { x_keys "$wid" "$1"; }
 # "Einzelspieler" is red: some pixel of its box is pure red.
 menu_shown() {
     local box
@@ -69,7 +57,6 @@ wait_for_menu() {
 }
 
 wait_for_menu || fail "no red entry"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
 [ "$(pixel 8 8)" != "#000000" ] || fail "frame not drawn"
 
 key Return

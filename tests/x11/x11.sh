@@ -1,5 +1,5 @@
 # shellcheck shell=bash disable=SC2154
-# Shared by the desktop tests and the screenshot script: a virtual X server of the caller's own,
+# Shared by the tests in real X windows and the screenshot script: a virtual X server of the caller's own,
 # and the game's windows on it. The caller defines fail(), sets $work to a scratch folder and
 # calls x_stop when it ends.
 

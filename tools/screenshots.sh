@@ -11,22 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$(readlink -f "${1:-build/quenbarsnake}")
 docs=$PWD/docs
-work=$(mktemp -d)
-caption="vorlixSnake & vorlixTangle"
 tick=250 # ms; nothing speeds the tick up or slows it down, so the key timing holds
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    x_stop
-    rm -rf "$work"
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 source tests/x11/x11.sh
-trap cleanup EXIT
-trap "exit 1" INT TERM
 [ -x "$program" ] || fail "no program at $program; build it first"
 
 # A copy of the program with a settings file of its own, rewritten before each round (a round

@@ -6,21 +6,7 @@
 set -euo pipefail
 program=$1
 assets=$2
-work=$(mktemp -d)
-caption="vorlixSnake & vorlixTangle"
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    x_stop
-    rm -rf "$work"
-}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 source "$(dirname "$0")/../x11/x11.sh"
-trap cleanup EXIT
-trap "exit 1" INT TERM
 x_start
 
 # A copy of the program with a settings file of its own: a tick every 1.5 seconds, no items.

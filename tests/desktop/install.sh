@@ -6,26 +6,14 @@
 set -euo pipefail
 build=$1
 source_dir=$2
-work=$(mktemp -d)
+source "$(dirname "$0")/../x11/x11.sh"
 prefix="$work/home \$dir/.local"
 folder="$prefix/lib/quenbarsnake"
-caption="vorlixSnake & vorlixTangle"
 manifest="$build/install_manifest.txt"
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    x_stop
-    # A real install's manifest in the build folder is put back.
+# A real install's manifest in the build folder is put back.
+x_undo() {
     if [ -f "$work/manifest" ]; then mv "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
-    rm -rf "$work"
 }
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-source "$(dirname "$0")/../x11/x11.sh"
-trap cleanup EXIT
-trap "exit 1" INT TERM
 [ -f "$manifest" ] && cp "$manifest" "$work/manifest"
 
 install_into() { cmake --install "$build" --prefix "$1" >"$work/install.log"; }

@@ -3,17 +3,7 @@
 # after the first tick, Escape back to the menu, and "Beenden" saving the level and ending it.
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-caption="vorlixSnake & vorlixTangle"
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    x_stop
-    rm -rf "$work"
-}
-fail() { echo "FAIL: $*" >&2; exit 1; }
 source "$(dirname "$0")/x11.sh"
-trap cleanup EXIT
 x_start
 
 # A copy of the program with a settings file of its own: one tick a second, no items.

@@ -1,7 +1,27 @@
 # shellcheck shell=bash disable=SC2154
-# Shared by the tests in real X windows and the screenshot script: a virtual X server of the caller's own,
-# and the game's windows on it. The caller defines fail(), sets $work to a scratch folder and
-# calls x_stop when it ends.
+# Shared by the tests in real X windows and the screenshot script: a scratch folder $work, a
+# virtual X server of the caller's own, and the game's windows on it. Sourcing it sets the exit
+# traps; a caller that starts the game keeps its process id in $pid, and one with more to undo at
+# exit defines x_undo.
+
+caption="vorlixSnake & vorlixTangle"
+pid=""
+work=$(mktemp -d)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# At exit: the game, anything the caller adds, the server, then the scratch folder.
+x_cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    if declare -F x_undo >/dev/null; then x_undo; fi
+    x_stop
+    rm -rf "$work"
+}
+trap x_cleanup EXIT
+trap "exit 1" INT TERM
 
 # Starts the server on a display number it picks itself, so parallel runs never meet.
 x_start() {

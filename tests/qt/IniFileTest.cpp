@@ -48,8 +48,14 @@ protected:
         return file.open(mode);
     }
 
-    std::string ExpectedMessage() const {
-        return ("Unable to write to " + Path + ".").toStdString();
+    // Writing the level fails with the message the error box shows.
+    void ExpectWriteRefused(TIniFile& ini) const {
+        try {
+            ini.WriteInteger("Einstellungen", "Schwierigkeitsgrad", 1);
+            FAIL() << "no exception";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.what(), ("Unable to write to " + Path + ".").toStdString());
+        }
     }
 
     QTemporaryDir Folder;
@@ -102,12 +108,7 @@ TEST_F(IniFileTest, WritingStartsFromTheFileOnDisk) {
 TEST_F(IniFileTest, DirectoryInTheWayCannotBeWritten) {
     ASSERT_TRUE(QDir(Folder.path()).mkdir("Snake.ini"));
     TIniFile ini(Path);
-    try {
-        ini.WriteInteger("Einstellungen", "Schwierigkeitsgrad", 1);
-        FAIL() << "no exception";
-    } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.what(), ExpectedMessage());
-    }
+    ExpectWriteRefused(ini);
     EXPECT_TRUE(QFileInfo(Path).isDir());
 }
 
@@ -119,12 +120,7 @@ TEST_F(IniFileTest, ReadOnlyFolderAndFileCannotBeWritten) {
     if (CanCreateInFolder() || CanOpen(QIODevice::Append))
         GTEST_SKIP() << "this user may write despite the permissions";
     TIniFile ini(Path);
-    try {
-        ini.WriteInteger("Einstellungen", "Schwierigkeitsgrad", 1);
-        FAIL() << "no exception";
-    } catch (const EIniFileException& e) {
-        EXPECT_EQ(e.what(), ExpectedMessage());
-    }
+    ExpectWriteRefused(ini);
     EXPECT_EQ(Stored(), old);
     EXPECT_EQ(ini.ReadInteger("Einstellungen", "Schwierigkeitsgrad", -1), 0);
 }

@@ -16,24 +16,31 @@ uint32_t StartInterval() {
 
 } // namespace
 
-void TForm1::InitSnakeStart() {
+// The first half of starting either kind of round: a fresh board in view and the chosen level's
+// values, read anew so that edits to the file take effect.
+void TForm1::BeginRound() {
     Board.ResetBoard();
     Panel1->hide();
     repaint();
     LoadSchwierigkeitsgrad();
+}
+
+// Nothing is drawn at the start: the snakes appear with the first tick.
+void TForm1::StartTick(TTimer& tick) {
+    tick.SetEnabled(true);
+    tick.SetInterval(StartInterval());
+}
+
+void TForm1::InitSnakeStart() {
+    BeginRound();
     ResetSinglePlayer(Feld, Wurm);
-    Timer1.SetEnabled(true);
-    Timer1.SetInterval(StartInterval());
+    StartTick(Timer1);
 }
 
 void TForm1::InitSnakeStart2() {
-    Board.ResetBoard();
-    Panel1->hide();
-    repaint();
-    LoadSchwierigkeitsgrad();
+    BeginRound();
     ResetTwoPlayer(Feld, Wurm, Wurm2);
-    Timer2.SetEnabled(true);
-    Timer2.SetInterval(StartInterval());
+    StartTick(Timer2);
 }
 
 void TForm1::Timer1Timer() {

@@ -107,6 +107,8 @@ private:
     bool IsSelected(const TLabel* entry) const;
     void MoveSelection(TLabel* from, TLabel* to);
     void MoveMark(TLabel* from, TLabel* to);
+    void BeginRound();
+    void StartTick(TTimer& tick);
     void ShowRoundEnd(TTimer& tick, const QString& caption);
 
     TBoardPainter Board;

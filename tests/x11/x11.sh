@@ -23,9 +23,10 @@ x_cleanup() {
 trap x_cleanup EXIT
 trap "exit 1" INT TERM
 
-# Starts the server on a display number it picks itself, so parallel runs never meet.
+# Starts the server on a display number it picks itself, so parallel runs never meet. It never
+# resets: a server resetting after its last client left turns the next program away for a moment.
 x_start() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     xvfb=$!
     for _ in $(seq 100); do
         [ -s "$work/display" ] && break

@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/Application.h"
+#include "platform/KeyPosition.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -45,7 +46,7 @@ bool TForm::DispatchKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
-    if (!DispatchKey(event->key(), event->modifiers()))
+    if (!DispatchKey(ActionKey(*event), event->modifiers()))
         QWidget::keyPressEvent(event);
 }
 

@@ -10,16 +10,7 @@ source "$(dirname "$0")/../x11/x11.sh"
 x_start
 
 # A copy of the program with a settings file of its own: a tick every 1.5 seconds, no items.
-cp "$program" "$work/quenbarsnake"
-cat >"$work/Snake.ini" <<'INI'
-[Einstellungen]
-Schwierigkeitsgrad=0
-[Einfach]
-Anfangsgeschwindigkeit=1500
-BierHaeufigkeit=-1
-AyzblokkHaeufigkeit=-1
-ApfelHaeufigkeit=-1
-INI
+x_quiet_copy "$program" 1500
 
 # Starts the program at a scale; its window's id goes to $wid.
 start() {

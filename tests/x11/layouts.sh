@@ -10,16 +10,7 @@ source "$(dirname "$0")/x11.sh"
 x_start
 
 # A copy of the program with a settings file of its own: one tick a second, no items.
-cp "$program" "$work/quenbarsnake"
-cat >"$work/Snake.ini" <<'INI'
-[Einstellungen]
-Schwierigkeitsgrad=0
-[Einfach]
-Anfangsgeschwindigkeit=1000
-BierHaeufigkeit=-1
-AyzblokkHaeufigkeit=-1
-ApfelHaeufigkeit=-1
-INI
+x_quiet_copy "$program" 1000
 
 keycode_of_w_place=25 # the key between Q and E on a US keyboard
 keycode_of_z_place=52 # where AZERTY has its W
@@ -36,12 +27,7 @@ presses=(
 )
 
 # Whether the cell (column, row) of the window shows anything but the black ground.
-drawn() {
-    local colour
-    colour=$(convert "$work/shot.png" -crop "1x1+$(($1 * 16 + 8))+$(($2 * 16 + 8))" -depth 8 \
-        txt:- | grep -o '#[0-9A-F]\{6\}' | head -1)
-    [ "$colour" != "#000000" ]
-}
+drawn() { [ "$(x_pixel "$work/shot.png" $(($1 * 16 + 8)) $(($2 * 16 + 8)))" != "#000000" ]; }
 
 for press in "${presses[@]}"; do
     read -r layout key expected <<<"$press"

@@ -7,16 +7,7 @@ source "$(dirname "$0")/x11.sh"
 x_start
 
 # A copy of the program with a settings file of its own: one tick a second, no items.
-cp "$program" "$work/quenbarsnake"
-cat > "$work/Snake.ini" <<'INI'
-[Einstellungen]
-Schwierigkeitsgrad=0
-[Einfach]
-Anfangsgeschwindigkeit=1000
-BierHaeufigkeit=-1
-AyzblokkHaeufigkeit=-1
-ApfelHaeufigkeit=-1
-INI
+x_quiet_copy "$program" 1000
 QT_QPA_PLATFORM=xcb "$work/quenbarsnake" &
 pid=$!
 wid=$(x_window "$caption") || fail "no window appeared"
@@ -25,10 +16,8 @@ wid=$(x_window "$caption") || fail "no window appeared"
 xdotool getwindowgeometry "$wid" | grep -q "Geometry: 352x272" || fail "client size"
 
 shot() { import -window "$wid" "$work/shot.png"; }
-# The colour of one pixel of the last screenshot, as rrggbb.
-pixel() {
-    convert "$work/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
-}
+# The colour of one pixel of the last screenshot.
+pixel() { x_pixel "$work/shot.png" "$1" "$2"; }
 key() { x_keys "$wid" "$1"; }
 # "Einzelspieler" is red: some pixel of its box is pure red.
 menu_shown() {

@@ -70,6 +70,26 @@ x_keys() {
     done
 }
 
+# A copy of the program in the scratch folder with a settings file of its own: level "einfach",
+# one tick every $2 ms, no items.
+x_quiet_copy() {
+    cp "$1" "$work/quenbarsnake"
+    cat >"$work/Snake.ini" <<INI
+[Einstellungen]
+Schwierigkeitsgrad=0
+[Einfach]
+Anfangsgeschwindigkeit=$2
+BierHaeufigkeit=-1
+AyzblokkHaeufigkeit=-1
+ApfelHaeufigkeit=-1
+INI
+}
+
+# The colour of one pixel (x, y) of a picture, as #RRGGBB.
+x_pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+
 # How many pixels two pictures of the same size differ in; anything but a number if they cannot
 # be compared.
 x_differing() {

@@ -11,8 +11,9 @@ built=$SECONDS
 
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Leaks inside system libraries that never call back into the game are theirs, not ours.
-export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp:print_suppressions=0
+# Leaks inside system libraries that never call back into the game are theirs, not ours. The
+# quotes keep a path with blanks in one piece.
+export LSAN_OPTIONS="suppressions='$PWD/tools/lsan.supp':print_suppressions=0"
 ctest --test-dir build-sanitized --output-on-failure -j2
 
 grep -h '^soaked ' build-sanitized/Testing/Temporary/LastTest.log || true

@@ -6,19 +6,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <string_view>
 
 namespace {
 
-// The file's bytes into text; false when there is no regular file that can be read.
-bool ReadAll(const QString& path, std::string& text) {
+// The file's first bytes into head, one more than is ever read so that a longer file shows;
+// false when there is no regular file that can be read.
+bool ReadHead(const QString& path, QByteArray& head) {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    text = bytes.toStdString();
-    return true;
+    head = file.read(qint64{ini::ReadLimit} + 1);
+    return file.error() == QFileDevice::NoError;
+}
+
+std::string_view View(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<size_t>(bytes.size())};
 }
 
 // A folder the player may not create files in can still hold a settings file they may change.
@@ -64,7 +67,9 @@ EIniFileException WriteFailure(const QString& path) {
 } // namespace
 
 TIniFile::TIniFile(const QString& path) : FFileName(path) {
-    ReadAll(FFileName, FText);
+    QByteArray head;
+    if (ReadHead(FFileName, head))
+        FText = ini::ReadablePart(View(head));
 }
 
 int32_t TIniFile::ReadInteger(const QString& section, const QString& key, int32_t def) const {
@@ -72,12 +77,15 @@ int32_t TIniFile::ReadInteger(const QString& section, const QString& key, int32_
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t value) {
-    // An existing file that cannot be read would be replaced by the one value alone.
-    std::string current;
-    if (QFileInfo::exists(FFileName) && !ReadAll(FFileName, current))
+    // An existing file that cannot be read would be replaced by the one value alone, and one
+    // longer than is ever read by its readable part: both would lose what the player had.
+    QByteArray current;
+    if (QFileInfo::exists(FFileName) &&
+        (!ReadHead(FFileName, current) || View(current).size() > ini::ReadLimit))
         throw WriteFailure(FFileName);
-    std::string text = ini::WriteInteger(current, section.toStdString(), key.toStdString(), value);
-    if (!Save(FFileName, QByteArray::fromStdString(text), QByteArray::fromStdString(current)))
+    std::string text =
+        ini::WriteInteger(View(current), section.toStdString(), key.toStdString(), value);
+    if (!Save(FFileName, QByteArray::fromStdString(text), current))
         throw WriteFailure(FFileName);
     FText = std::move(text);
 }

@@ -15,13 +15,15 @@ public:
 
 class TIniFile {
 public:
-    // Reads the whole file once; a missing or unreadable file, or a directory, reads as empty.
+    // Reads the file once, no more of it than ini::ReadablePart takes; a missing or unreadable
+    // file, or a directory, reads as empty.
     explicit TIniFile(const QString& path);
 
     int32_t ReadInteger(const QString& section, const QString& key, int32_t def) const;
 
     // Sets one value in the file as it is on disk now, creating the file when missing. Throws
-    // EIniFileException when that is not possible; the old file then stays as it was.
+    // EIniFileException when that is not possible, also for a file longer than ini::ReadLimit;
+    // the old file then stays as it was.
     void WriteInteger(const QString& section, const QString& key, int32_t value);
 
     const QString& FileName() const;

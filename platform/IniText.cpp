@@ -206,6 +206,13 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
     return ParseDecimal(text);
 }
 
+std::string_view ReadablePart(std::string_view head, size_t limit) {
+    if (head.size() <= limit)
+        return head;
+    const size_t lf = head.substr(0, limit).rfind('\n');
+    return head.substr(0, lf == std::string_view::npos ? 0 : lf + 1);
+}
+
 std::optional<std::string_view> FindValue(std::string_view text, std::string_view section,
                                           std::string_view key) {
     const Place place = Locate(text, section, key);

@@ -3,12 +3,23 @@
 // The text of the settings file: finding and setting integer values by section and key. Plain
 // bytes in, plain bytes out; any input is accepted and scanned once from start to end.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace ini {
+
+// How much of the settings file is ever read. A real one is about a kilobyte; a file far larger
+// is broken, and reading it whole would hold up every start and every round.
+inline constexpr size_t ReadLimit = size_t{1} << 20;
+
+// The part of a file's first bytes that is read, given those bytes (up to one past the limit, so
+// that a longer file shows). What fits within the limit is read whole. From a longer file only
+// the lines that end within the limit are read: a line cut short by it would give a value cut
+// short, so it counts as absent, as does all that follows.
+std::string_view ReadablePart(std::string_view head, size_t limit = ReadLimit);
 
 // A value as the settings file holds it: leading spaces and tabs skipped, then either an optional
 // sign and decimal digits within the signed 32-bit range, or, without a sign, one of the prefixes

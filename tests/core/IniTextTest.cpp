@@ -1,5 +1,6 @@
 #include "platform/IniText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -387,6 +388,65 @@ TEST(IniWriteInteger, ReadsBackAndLeavesOtherValuesAlone) {
             }
         }
     }
+}
+
+TEST(IniReadablePart, ReadsWhatFitsWholeAndCutsALongerTextAtALineEnd) {
+    struct Case {
+        std::string_view head;
+        std::string_view expected;
+    };
+    // With a limit of 8 bytes.
+    const Case cases[] = {
+        {"", ""},
+        {"[S]\nk=1\n", "[S]\nk=1\n"},
+        {"[S]\nk=15", "[S]\nk=15"},
+        // one byte more, and the last line is cut: its value must not read as 15
+        {"[S]\nk=150", "[S]\n"},
+        {"[S]\nk=1\nj", "[S]\nk=1\n"},
+        // a line end just past the limit does not count
+        {"[S]\nk=12\n", "[S]\n"},
+        {"[S]\r\nk=1\r\n", "[S]\r\n"},
+        {"[S]\r\nk\r\n=", "[S]\r\nk\r\n"},
+        {"[S]k=123456", ""},
+        {"\n[S]k=123456", "\n"},
+        {"\0\0\0\0\0\0\0\0\0\0"sv, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("head \"" + Visible(c.head) + "\"");
+        const std::string_view part = ini::ReadablePart(c.head, 8);
+        EXPECT_EQ(Visible(part), Visible(c.expected));
+        EXPECT_EQ(part.data(), c.head.data()) << "a view of the head itself";
+    }
+}
+
+// A text of exactly `size` bytes: a key first, comment lines, then "[N]\nlast=1500" at the end.
+std::string EndingWithKey(size_t size) {
+    const std::string_view last = "[N]\nlast=1500";
+    std::string text = "[S]\nk=2\n";
+    while (text.size() + last.size() < size) {
+        const size_t room = size - text.size() - last.size();
+        text += ";" + std::string(std::min<size_t>(room, 80) - 1, 'x');
+        text.back() = '\n';
+    }
+    return text + std::string(last);
+}
+
+TEST(IniReadablePart, ReadsTheFirstMebibyteOfAFile) {
+    constexpr size_t MiB = 1024 * 1024;
+    const std::string fits = EndingWithKey(MiB);
+    ASSERT_EQ(fits.size(), MiB);
+    EXPECT_EQ(ini::ReadInteger(ini::ReadablePart(fits), "N", "last", -1), 1500);
+
+    // The same key cut by the limit after "last=15".
+    const std::string cut = EndingWithKey(MiB + 2) + "\n[T]\nj=3\n";
+    const std::string_view part = ini::ReadablePart(cut);
+    EXPECT_EQ(ini::ReadInteger(part, "S", "k", -1), 2);
+    EXPECT_EQ(ini::ReadInteger(part, "N", "last", -1), -1);
+    EXPECT_EQ(ini::ReadInteger(part, "T", "j", -1), -1);
+    EXPECT_EQ(ini::ReadInteger(cut, "N", "last", -1), 1500) << "the whole text holds the key";
+
+    const std::string lineEndPastTheLimit = fits + "\n";
+    EXPECT_EQ(ini::ReadInteger(ini::ReadablePart(lineEndPastTheLimit), "N", "last", -1), -1);
 }
 
 TEST(IniText, CopesWithHugeLinesAndFiles) {

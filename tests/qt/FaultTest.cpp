@@ -28,8 +28,7 @@ namespace {
 constexpr TDifficulty Quiet{100, 2, -1, 5, 10, -1, 2, -1, 5};
 constexpr TDifficulty NoValues{-1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-// Start-up, including reading a settings file of several megabytes, stays well inside this even
-// under the sanitizers.
+// Start-up, with a settings file of any size, stays well inside this even under the sanitizers.
 constexpr auto StartBound = std::chrono::seconds(2);
 
 const QString MissingCaption = QStringLiteral("Error 19: Major Problem");
@@ -264,6 +263,16 @@ QByteArray ManySections(size_t size) {
     return text;
 }
 
+QByteArray ManyLines(size_t size) {
+    return QByteArray("k=1\n").repeated(static_cast<qsizetype>(size / 4));
+}
+
+// The bytes, then a hole up to 3 GB that takes no room on the disk.
+void StoreSparse(const QString& path, const QByteArray& bytes) {
+    Store(path, bytes);
+    ASSERT_TRUE(QFile::resize(path, qint64{3} << 30));
+}
+
 QByteArray Utf16(const QByteArray& text) {
     QByteArray wide("\xFF\xFE", 2);
     for (const char c : text)
@@ -279,8 +288,9 @@ TEST_F(Fault, BadSettingsFilesStartAndPlay) {
         {"empty", [](const QString& ini) { Store(ini, ""); }, false, NoValues},
         {"binary garbage", [](const QString& ini) { Store(ini, RandomBytes(256 * 1024, 5)); },
          false, NoValues},
+        // Only the first MiB is read: settings past it count as absent.
         {"a 3 MB line before the settings",
-         [&](const QString& ini) { Store(ini, "; " + line3M + "\n" + quiet); }, false, Quiet},
+         [&](const QString& ini) { Store(ini, "; " + line3M + "\n" + quiet); }, false, NoValues},
         {"a 3 MB line without a line end",
          [&](const QString& ini) { Store(ini, quiet + "Anfangsgeschwindigkeit" + line3M); }, false,
          Quiet},
@@ -290,8 +300,7 @@ TEST_F(Fault, BadSettingsFilesStartAndPlay) {
                                                   "Anfangsgeschwindigkeit=" +
                                                       QByteArray(3 * 1024 * 1024, '1')));
          },
-         false,
-         {-1, 2, -1, 5, 10, -1, 2, -1, 5}},
+         false, NoValues},
         {"NUL bytes",
          [&](const QString& ini) {
              QByteArray text = quiet;
@@ -305,10 +314,16 @@ TEST_F(Fault, BadSettingsFilesStartAndPlay) {
         {"UTF-16", [&](const QString& ini) { Store(ini, Utf16(quiet)); }, false, NoValues},
         {"5 MB of other sections first",
          [&](const QString& ini) { Store(ini, ManySections(5 * 1024 * 1024) + quiet); }, false,
-         Quiet},
+         NoValues},
         {"5 MB of other sections after",
          [&](const QString& ini) { Store(ini, quiet + ManySections(5 * 1024 * 1024)); }, false,
          Quiet},
+        {"48 MB of lines after the settings",
+         [&](const QString& ini) { Store(ini, quiet + ManyLines(48 * 1024 * 1024)); }, false,
+         Quiet},
+        {"a 3 GB sparse file", [](const QString& ini) { StoreSparse(ini, ""); }, false, NoValues},
+        {"the settings in a 3 GB sparse file", [&](const QString& ini) { StoreSparse(ini, quiet); },
+         false, Quiet},
         {"a link to nowhere", [](const QString& ini) { QFile::link(ini + ".nowhere", ini); }, true,
          NoValues},
         {"a link to itself", [](const QString& ini) { QFile::link(ini, ini); }, true, NoValues},
@@ -333,6 +348,49 @@ TEST_F(Fault, BadSettingsFilesStartAndPlay) {
         const TDifficulty level = PlayRound(30);
         EXPECT_TRUE(SameLevel(level, c.Level)) << Describe(level);
         EXPECT_EQ(Ticks - before, 30) << "the round ticks on what it read";
+        Form.reset();
+    }
+}
+
+// A field of /proc/self/status in kB ("VmRSS", "VmHWM"), or -1.
+long StatusKb(std::string_view field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith(QByteArray(field.data(), qsizetype(field.size())) + ':'))
+            return line.mid(qsizetype(field.size()) + 1).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Makes the peak resident memory start again from what is resident now.
+bool ResetPeakMemory() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush() &&
+           StatusKb("VmHWM") <= StatusKb("VmRSS");
+}
+
+// A start and a round take no more memory with a huge settings file than with any other.
+TEST_F(Fault, HugeFilesNeedNoMoreMemory) {
+    constexpr long BoundKb = 16 * 1024;
+    // The first window loads what all windows share.
+    WriteIni(QuietIni);
+    StartTimed("warm-up");
+    PlayRound(5);
+    Form.reset();
+    const std::pair<const char*, std::function<void()>> files[] = {
+        {"48 MB of lines", [this] { WriteIni(QuietIni + ManyLines(48 * 1024 * 1024)); }},
+        {"a 3 GB sparse file", [this] { StoreSparse(IniPath(), QuietIni); }},
+    };
+    for (const auto& [name, make] : files) {
+        SCOPED_TRACE(name);
+        make();
+        const long before = StatusKb("VmRSS");
+        if (!ResetPeakMemory())
+            GTEST_SKIP() << "the peak memory of a process cannot be reset here";
+        StartTimed(name);
+        EXPECT_TRUE(SameLevel(PlayRound(5), Quiet));
+        EXPECT_LT(StatusKb("VmHWM") - before, BoundKb) << "kB more at the peak";
         Form.reset();
     }
 }
@@ -473,6 +531,17 @@ TEST_F(SaveFault, UnreadableFileIsNotReplaced) {
     EXPECT_EQ(ReadIni(), QByteArray(QuietIni)) << "the unreadable file was left alone";
     EXPECT_TRUE(Leftovers().isEmpty());
     ExpectStillRunning();
+    QuitNowWorks(Saved);
+}
+
+// Saving the file read only in part would cut off the rest.
+TEST_F(SaveFault, OversizedFileIsNotCutShort) {
+    WriteIni(QuietIni + ManyLines(2 * 1024 * 1024));
+    StartTimed("quiet, then 2 MB");
+    SelectQuitWithNormal();
+    QuitFails("longer than is read");
+    ExpectStillRunning();
+    WriteIni(QuietIni);
     QuitNowWorks(Saved);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/IniText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +149,51 @@ TEST_F(IniFileTest, UnreadableFileIsNotReplaced) {
     EXPECT_THROW(ini.WriteInteger("Einstellungen", "Schwierigkeitsgrad", 1), EIniFileException);
     ASSERT_TRUE(QFile::setPermissions(Path, ReadWrite));
     EXPECT_EQ(Stored(), old);
+}
+
+// The level first, then comment lines up to `size` bytes, the last one "[Normal]\nk=150".
+std::string LevelThenKeyAtTheEnd(size_t size) {
+    const std::string last = "[Normal]\nk=150";
+    std::string text = "[Einstellungen]\nSchwierigkeitsgrad=2\n";
+    text += std::string(size - text.size() - last.size(), ';');
+    text[text.size() - 1] = '\n';
+    return text + last;
+}
+
+TEST_F(IniFileTest, ReadsOnlyTheFirstMebibyte) {
+    Store(LevelThenKeyAtTheEnd(ini::ReadLimit));
+    const TIniFile fits(Path);
+    EXPECT_EQ(fits.ReadInteger("Einstellungen", "Schwierigkeitsgrad", -1), 2);
+    EXPECT_EQ(fits.ReadInteger("Normal", "k", -1), 150);
+
+    Store(LevelThenKeyAtTheEnd(ini::ReadLimit + 1));
+    const TIniFile cut(Path);
+    EXPECT_EQ(cut.ReadInteger("Einstellungen", "Schwierigkeitsgrad", -1), 2);
+    EXPECT_EQ(cut.ReadInteger("Normal", "k", -1), -1) << "\"k=15\" lies within the limit";
+
+    // A hole of gigabytes after the settings costs no read.
+    QFile sparse(Path);
+    ASSERT_TRUE(sparse.resize(qint64{3} << 30));
+    const TIniFile holed(Path);
+    EXPECT_EQ(holed.ReadInteger("Einstellungen", "Schwierigkeitsgrad", -1), 2);
+}
+
+TEST_F(IniFileTest, FileLongerThanTheLimitIsNotReplaced) {
+    for (const size_t size : {ini::ReadLimit, ini::ReadLimit + 1}) {
+        SCOPED_TRACE(size);
+        const std::string old = LevelThenKeyAtTheEnd(size);
+        Store(old);
+        TIniFile ini(Path);
+        if (size > ini::ReadLimit) {
+            ExpectWriteRefused(ini);
+            EXPECT_EQ(Stored(), old) << "the file is left whole";
+        } else {
+            ini.WriteInteger("Einstellungen", "Schwierigkeitsgrad", 1);
+            EXPECT_EQ(TIniFile(Path).ReadInteger("Einstellungen", "Schwierigkeitsgrad", -1), 1);
+        }
+        EXPECT_EQ(QDir(Folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList{"Snake.ini"});
+    }
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "platform/Controls.h"
 
+#include "platform/FaceMetrics.h"
+
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
 #include <cstring>
 
 TImage::TImage(QWidget* parent, QRect bounds) : QWidget(parent) {
@@ -90,7 +91,7 @@ void TLabel::FitToText() {
     if (!AutoSize)
         return;
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(Text), metrics.height());
+    resize(metrics.horizontalAdvance(Text), Baseline(font()) + metrics.descent());
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
@@ -98,12 +99,10 @@ void TLabel::paintEvent(QPaintEvent*) {
     if (!Transparent)
         painter.fillRect(rect(), Qt::black);
     painter.setPen(Color);
-    // Centred at the top; where a face's line is taller than the box, the baseline rises so
-    // that descenders stay inside it.
+    // Centred, on the baseline of the face the label asks for.
     const QFontMetrics metrics(font());
-    const int baseline = std::min(metrics.ascent(), height() - metrics.descent());
     const int left = (width() - metrics.horizontalAdvance(Text)) / 2;
-    painter.drawText(QPoint(left, baseline), Text);
+    painter.drawText(QPoint(left, Baseline(font())), Text);
 }
 
 TPanel::TPanel(QWidget* parent, QRect bounds) : QWidget(parent) {

@@ -27,9 +27,9 @@ private:
     QImage Bitmap;
 };
 
-// One line of text, centred at the top of its box. A transparent label paints only its text; an
-// opaque one paints black behind it. An auto-sized label fits its box to its text, its left edge
-// staying where it is.
+// One line of text, centred at the top of its box on the baseline of the face it asks for, even
+// where another face stands in. A transparent label paints only its text; an opaque one paints
+// black behind it. An auto-sized label fits its box to its text, its left edge staying where it is.
 class TLabel : public QWidget {
 public:
     TLabel(QWidget* parent, QRect bounds, const QString& caption, const QFont& font, QColor color);

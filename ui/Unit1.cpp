@@ -25,7 +25,8 @@ constexpr QSize ClientSize{BoardColumns * TileSize, BoardRows* TileSize};
 constexpr QColor Gold{0xFF, 0xC0, 0x00};
 constexpr QColor Sky{0x00, 0xC0, 0xFF};
 
-// "Trebuchet MS" where it is installed; Open Sans is the closest face a Debian machine has.
+// "Trebuchet MS" where it is installed; Open Sans, the closest face a Debian machine has, stands
+// in on Trebuchet's baseline.
 QFont Trebuchet(int pixels, bool bold = false, bool underline = false) {
     QFont font;
     font.setFamilies({QStringLiteral("Trebuchet MS"), QStringLiteral("Open Sans")});
@@ -105,7 +106,8 @@ void TForm1::CreateMenuControls() {
     Label12 = small(QRect(8, 227, 304, 17), "Ein Spiel vom QuenbarSnake-Team · 2026", Sky);
 }
 
-// The marks sit exactly over their words of the level line, as measured in the face in use.
+// The marks sit exactly over their words of the level line: at its top, so on its baseline, and
+// where the face in use sets the words.
 void TForm1::PlaceDifficultyMarks() {
     const QFontMetrics metrics(Label5->font());
     const QString line = Label5->Caption();

@@ -1,7 +1,12 @@
 #include "FormFixture.h"
 #include "paint/TileNames.h"
+#include "platform/FaceMetrics.h"
 
+#include <QPainter>
 #include <QResource>
+#include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,80 @@ int CountColour(const QImage& shot, QRect box, QColor colour) {
         for (int x = box.left(); x <= box.right(); ++x)
             count += shot.pixel(x, y) == colour.rgb();
     return count;
+}
+
+// Where a label starts a caption, centred in its box, and the baseline it stands on.
+QPoint TextOrigin(const TLabel& label, const QString& caption) {
+    const QFontMetrics metrics(label.font());
+    return {(label.width() - metrics.horizontalAdvance(caption)) / 2, Baseline(label.font())};
+}
+
+// What a label paints itself, on a transparent ground.
+QImage Painted(TLabel& label) {
+    QImage picture(label.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    label.render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    return picture;
+}
+
+// The baseline under one letter of a transparent label's caption, as painted: the row below the
+// letter's last row of ink with half coverage or more.
+int MeasuredBaseline(TLabel& label, int letter) {
+    const QImage picture = Painted(label);
+    const QFontMetrics metrics(label.font());
+    const QString& text = label.Caption();
+    const int pen = TextOrigin(label, text).x() + metrics.horizontalAdvance(text.left(letter));
+    const QRect ink = metrics.tightBoundingRect(text.mid(letter, 1)).translated(pen, 0);
+    for (int y = picture.height() - 1; y >= 0; --y)
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            if (qAlpha(picture.pixel(x, y)) >= 0x80)
+                return y + 1;
+    return -1;
+}
+
+// The box of every pixel a caption inks, in a label's font, from where the label starts it.
+QRect InkBox(const TLabel& label, const QString& caption) {
+    const int margin = label.height();
+    QImage picture(label.size().grownBy(QMargins(margin, margin, margin, margin)),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(label.font());
+    painter.drawText(TextOrigin(label, caption) + QPoint(margin, margin), caption);
+    painter.end();
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 0)
+                ink |= QRect(x - margin, y - margin, 1, 1);
+    return ink;
+}
+
+// The red of a box of a shot, summed along each of its rows, or each of its columns.
+std::vector<int> InkProfile(const QImage& shot, QRect box, bool rows) {
+    std::vector<int> sums(rows ? box.height() : box.width());
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            sums[rows ? y : x] += qRed(shot.pixel(box.left() + x, box.top() + y));
+    return sums;
+}
+
+// The shift, up to two pixels either way, that lays one profile best over the other.
+int BestShift(const std::vector<int>& from, const std::vector<int>& to) {
+    int best = 0;
+    long least = std::numeric_limits<long>::max();
+    for (int shift : {0, -1, 1, -2, 2}) {
+        long apart = 0;
+        for (int i = 0; i < int(from.size()); ++i) {
+            const int j = i + shift;
+            apart += std::abs(from[i] - (j >= 0 && j < int(to.size()) ? to[j] : 0));
+        }
+        if (apart < least) {
+            least = apart;
+            best = shift;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -128,6 +207,52 @@ TEST_F(Window, DifficultyMarksSitOverTheirWords) {
     }
     // The whole level line fits inside its box.
     EXPECT_LE(metrics.horizontalAdvance(Form->Label5->Caption()), Form->Label5->width());
+
+    // Shown alone, a mark paints its word where the plain line has it, to the pixel either way.
+    // The line sets its glyphs at fractions of a pixel and the mark at its whole-pixel edge, so
+    // their antialiased pixels differ; what is compared is how the ink lies along the rows and
+    // the columns above the baseline.
+    for (const auto& [mark, before] : marks)
+        mark->hide();
+    const QImage plain = Shot();
+    const int baseline = Baseline(Form->Label5->font());
+    for (const auto& [mark, before] : marks) {
+        mark->show();
+        const QImage shot = Shot();
+        const QRect word(mark->mapTo(Form.get(), QPoint()), QSize(mark->width(), baseline));
+        for (bool rows : {true, false})
+            EXPECT_EQ(BestShift(InkProfile(plain, word, rows), InkProfile(shot, word, rows)), 0)
+                << mark->Caption().toStdString() << (rows ? " rows" : " columns");
+        mark->hide();
+    }
+}
+
+// Whatever face stands in, a caption's baseline lies where the named face's ascent puts it,
+// 1923 / 2048 of the size below the top of its box. It is measured under letters that stand flat
+// on the line: their base ends on a pixel edge, so the last row of strong ink lies just above
+// the baseline, exactly. Half coverage passes over the faint antialiased pixels of neighbouring
+// round letters, whose overshoot below the line is well under half a pixel.
+TEST_F(Window, CaptionsStandOnTheNamedFacesBaseline) {
+    WriteIni(QuietIni);
+    Start();
+    const struct {
+        TLabel* Label;
+        int Letter;
+        int Pixels;
+        int Baseline;
+    } cases[] = {
+        {Form->Label5, 2, 9, 8},    // "n" of "einfach - normal - schwer"
+        {Form->Label12, 0, 9, 8},   // "E" of "Ein Spiel vom ..."
+        {Form->Label6, 0, 16, 15},  // "B" of "Beenden"
+        {Form->Label10, 0, 16, 15}, // "E" of "Einzelspieler"
+        {Form->Label1, 1, 32, 30},  // "n" of "Snake"
+        {Form->Label11, 2, 32, 30}, // "m" of "game over"
+    };
+    for (const auto& c : cases) {
+        const std::string caption = c.Label->Caption().toStdString();
+        ASSERT_EQ(c.Label->font().pixelSize(), c.Pixels) << caption;
+        EXPECT_EQ(MeasuredBaseline(*c.Label, c.Letter), c.Baseline) << caption;
+    }
 }
 
 TEST_F(Window, CaptionsFitTheirBoxes) {
@@ -141,4 +266,26 @@ TEST_F(Window, CaptionsFitTheirBoxes) {
     for (TLabel* label : {Form->Label2, Form->Label4, Form->Label10, Form->Label12})
         EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->Caption()), label->width())
             << label->Caption().toStdString();
+
+    // No ink is cut off at a box: every caption, underline and descenders too, inks only pixels
+    // inside its label's box. The ink is painted rather than taken from the font's bounding
+    // boxes, which round a glyph set at a fraction of a pixel out by a whole one.
+    const auto expectInkInside = [](const TLabel& label, const QString& caption) {
+        const QRect ink = InkBox(label, caption);
+        EXPECT_TRUE(label.rect().contains(ink))
+            << caption.toStdString() << ": ink " << ink.left() << ".." << ink.right() << " x "
+            << ink.top() << ".." << ink.bottom() << " in a box of " << label.width() << " x "
+            << label.height();
+    };
+    int labels = 0;
+    for (const QWidget* control : Form->findChildren<const QWidget*>())
+        if (const auto* label = dynamic_cast<const TLabel*>(control)) {
+            ++labels;
+            if (label != Form->Label11)
+                expectInkInside(*label, label->Caption());
+        }
+    EXPECT_EQ(labels, 12);
+    for (const char* result :
+         {"game over", "unentschieden", "spieler 1 gewinnt", "spieler 2 gewinnt"})
+        expectInkInside(*Form->Label11, QString::fromUtf8(result));
 }

@@ -8,10 +8,11 @@ tools/setup.sh test
 step "configuring everything" build/configure.log \
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 step "building everything" build/build.log cmake --build build
-show='tests passed|\(Skipped\)$' step "running the suite" build/ctest.log \
-    ctest --test-dir build --output-on-failure -j2
-show='^(soaked|sanitized suite:|.*tests passed|.*\(Skipped\)$)' step "running the sanitized suite" \
-    build/sanitized.log tools/test-sanitized.sh
+# ctest's summary, and the cases skipped there: each runs in another entry of the suite.
+summary='tests passed|did not run:|\(Skipped\)$'
+show=$summary step "running the suite" build/ctest.log ctest --test-dir build --output-on-failure -j2
+show="^soaked|^sanitized suite:|$summary" step "running the sanitized suite" build/sanitized.log \
+    tools/test-sanitized.sh
 show='^fuzz' step "fuzzing" build/fuzz.log tools/fuzz.sh
 # Every step above stops the script on a failure, so reaching here means all of it passed.
 count=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' build/ctest.log | tail -1)

@@ -13,7 +13,7 @@ step() {
     mkdir -p "$(dirname "$log")"
     [ -n "${step_logs[$log]:-}" ] || : >"$log"
     step_logs[$log]=1
-    [ -t 1 ] || echo "$title ..."
+    if [ -t 1 ]; then printf '%s ...' "$title"; else echo "$title ..."; fi
     if "$@" </dev/null 2>&1 | tee -a "$log" | step_progress "$title" "${show:-}"; then
         step_say "$title: done in $((SECONDS - start)) s"
     else

@@ -45,6 +45,14 @@ bool TForm::DispatchKey(int key, Qt::KeyboardModifiers modifiers) {
     return false;
 }
 
+// A title bar may offer to maximize all the same (Qt's own on Wayland does); the window stays
+// as it is.
+void TForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && windowState().testFlag(Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    QWidget::changeEvent(event);
+}
+
 void TForm::keyPressEvent(QKeyEvent* event) {
     if (!DispatchKey(ActionKey(*event), event->modifiers()))
         QWidget::keyPressEvent(event);

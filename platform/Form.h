@@ -29,6 +29,7 @@ public:
     bool DispatchKey(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

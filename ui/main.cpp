@@ -1,10 +1,12 @@
 #include "platform/Application.h"
+#include "platform/Session.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    ChooseDesktopPlatform();
     QApplication app(argc, argv);
     // The name the desktop shows; no display name, which Qt would append to the caption.
     QApplication::setApplicationName(ApplicationTitle);

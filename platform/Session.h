@@ -1,0 +1,19 @@
+#pragma once
+// Which of the desktop's display servers the game's window goes to.
+
+// What the desktop offers, as far as it matters for the window's title bar.
+struct TDesktop {
+    bool PlatformChosen;      // the player has named one for Qt (QT_QPA_PLATFORM)
+    bool Wayland;             // a Wayland compositor answers
+    bool CompositorDecorates; // it draws the title bars of its windows itself
+    bool XDisplay;            // an X server is there too, such as XWayland
+};
+
+// The Qt platform list to ask for, or nullptr to leave Qt its own choice. Qt's own title bar on
+// Wayland always offers to maximize, which this window must not; the title bar an X window
+// manager draws honours the fixed size. So where the compositor leaves title bars to its windows
+// and XWayland is there, the game goes through it.
+const char* PreferredPlatform(const TDesktop& desktop);
+
+// Looks at the desktop and asks Qt for the preferred platform. Runs before the application.
+void ChooseDesktopPlatform();

@@ -1,0 +1,47 @@
+// How the window meets the desktop: which display server it goes to, and a title bar that offers
+// to maximize it all the same.
+
+#include "platform/Form.h"
+#include "platform/Session.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+TEST(Desktop, GoesThroughXWaylandOnlyWhereQtWouldDrawTheTitleBar) {
+    struct TCase {
+        const char* What;
+        TDesktop Desktop;
+        const char* Platform; // nullptr: Qt's own choice
+    };
+    const TCase cases[] = {
+        {"an X session", {false, false, false, true}, nullptr},
+        {"a compositor that draws title bars", {false, true, true, true}, nullptr},
+        {"one that leaves them to its windows, with XWayland",
+         {false, true, false, true},
+         "xcb;wayland"},
+        {"the same without XWayland", {false, true, false, false}, nullptr},
+        {"the player's own choice", {true, true, false, true}, nullptr},
+    };
+    for (const TCase& c : cases) {
+        const char* platform = PreferredPlatform(c.Desktop);
+        EXPECT_EQ(std::string(platform ? platform : "Qt's choice"),
+                  std::string(c.Platform ? c.Platform : "Qt's choice"))
+            << c.What;
+    }
+}
+
+TEST(Desktop, WindowStaysItsSizeWhenAskedToMaximize) {
+    TForm form(QStringLiteral("fixed"), QSize(352, 272));
+    form.show();
+    form.setWindowState(Qt::WindowMaximized);
+    QTest::qWait(10);
+    EXPECT_FALSE(form.isMaximized());
+    EXPECT_EQ(form.size(), QSize(352, 272));
+    form.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(form.isMinimized()) << "minimizing still works";
+}
+
+} // namespace

@@ -44,8 +44,11 @@ void ChooseDesktopPlatform() {
     TDesktop desktop{};
     desktop.PlatformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     desktop.XDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
-    // A socket handed over by the compositor serves one connection only: Qt's.
-    if (desktop.PlatformChosen || !desktop.XDisplay || qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+    // Only a Wayland session names its compositor; and a socket handed over by the compositor
+    // serves one connection only: Qt's.
+    if (desktop.PlatformChosen || !desktop.XDisplay ||
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
         return;
     if (const char* platform = PreferredPlatform(LookAtWayland(desktop)))
         qputenv("QT_QPA_PLATFORM", QByteArray(platform));

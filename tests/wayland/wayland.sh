@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game as a Wayland client of a Weston of the test's own.
 # - Headless, with no X server anywhere: the window shows the menu over the board, its client area
-#   352 x 272 and pixel for pixel the board picture around the panel.
+#   352 x 272 and pixel for pixel the board picture around the panel, the apple in its title bar.
 # - Weston leaves title bars to its clients; with an X server beside it, standing in for
 #   XWayland, the game goes there, where the window manager's title bar keeps the fixed size.
 # - Real keys through Weston on its X11 backend, on a Russian layout, the game still seeing no X
@@ -106,7 +106,12 @@ for _ in $(seq 50); do
     fi
 done
 [ -n "$shown" ] || fail "no 352 x 272 menu on the headless compositor"
-echo "headless Wayland: menu at $origin"
+# Qt's title bar above it starts with the window's icon: the red apple.
+read -r x y <<<"$origin"
+apple=$(convert "$work/headless.png" -crop "40x30+$x+$((y - 30))" +repage \
+    -fx 'r > 0.6 && g < 0.3 && b < 0.3' -format '%[fx:round(mean * w * h)]' info:)
+[ "$apple" -gt 20 ] || fail "no apple at the start of the title bar: $apple red pixels"
+echo "headless Wayland: menu at $origin, apple in the title bar"
 game_stop
 
 # Beside an X server, the game takes that one.

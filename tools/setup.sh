@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of one set that are missing: "game" to build and start the game,
-# "test" for that and the whole test suite (tools/packages.list). The apt output goes to
-# build/setup.log. Runs apt through sudo when not root, and asks nothing.
+# "test" for that and the whole test suite, "debian13" for tools/debian13.sh (tools/packages.list).
+# The apt output goes to build/setup.log. Runs apt through sudo when not root, and asks nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/steps.sh
@@ -10,8 +10,9 @@ log=build/setup.log
 case ${1:-} in
 game) sets=" game " why="the game needs" ;;
 test) sets=" game test " why="the game and its tests need" ;;
+debian13) sets=" debian13 " why="tools/debian13.sh needs" ;;
 *)
-    echo "usage: tools/setup.sh game|test" >&2
+    echo "usage: tools/setup.sh game|test|debian13" >&2
     exit 2
     ;;
 esac

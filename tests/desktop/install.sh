@@ -4,8 +4,11 @@
 # starting the game from its own folder where it saves the level, a moved tree still starting,
 # and uninstalling by the manifest leaving only the Snake.ini.
 set -euo pipefail
+#   install.sh BUILD-FOLDER SOURCE-FOLDER PIXEL-READER OUTPUT-FOLDER
 build=$1
 source_dir=$2
+pixels=$3
+out=$4
 source "$(dirname "$0")/../x11/x11.sh"
 prefix="$work/home \$dir/.local"
 folder="$prefix/lib/quenbarsnake"
@@ -27,7 +30,8 @@ metainfo=example.quenbarsnake.QuenbarSnake.metainfo.xml
 cmp -s "$prefix/share/metainfo/$metainfo" "$source_dir/desktop/$metainfo" || fail "metainfo"
 for size in 16 32 48 64 128; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/quenbarsnake.png"
-    [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x${size}" ] || fail "icon $size"
+    seen="$("$pixels" format "$icon") $("$pixels" size "$icon")"
+    [ "$seen" = "png ${size}x${size}" ] || fail "icon $size"
 done
 entry="$prefix/share/applications/quenbarsnake.desktop"
 desktop-file-validate "$entry" || fail "installed menu entry"
@@ -59,13 +63,13 @@ launch gio launch "$entry"
 class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [[ "$(xprop -id "$wid" WM_CLASS)" == *"\"$class\"" ]] || fail "window class is not $class"
 # "Beenden" after one step up in level writes Schwierigkeitsgrad=1 beside the program.
-x_keys "$wid" Down Down Right Down Return
-for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "program did not end on Beenden"
-pid=""
+x_until "no menu" x_selected "$wid" Einzelspieler
+x_select_by "$wid" Down Mehrspieler
+x_select_by "$wid" Down Schwierigkeitsgrad
+x_level_up "$wid"
+x_select_by "$wid" Down Beenden
+x_keys "$wid" Return
+x_wait_end "program did not end on Beenden"
 grep -qx 'Schwierigkeitsgrad=1' "$folder/Snake.ini" || fail "level not saved beside the program"
 grep -qx '; mine' "$folder/Snake.ini" || fail "player's file rewritten"
 for d in "$work" "$prefix/bin"; do

@@ -4,13 +4,17 @@
 # type no Latin letters there. Each press comes just after a two-player round starts; after the
 # first tick snake 2's head is one cell up from (14, 8) if the press steered it, else one to the
 # right.
+#   layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER
 set -euo pipefail
 program=$1
+pixels=$2
+out=$3
 source "$(dirname "$0")/x11.sh"
 x_start
 
-# A copy of the program with a settings file of its own: one tick a second, no items.
-x_quiet_copy "$program" 1000
+# A copy of the program with a settings file of its own: no items, and ticks of three seconds,
+# so that a look after the first one never comes as late as the second.
+x_quiet_copy "$program" 3000
 
 keycode_of_w_place=25 # the key between Q and E on a US keyboard
 keycode_of_z_place=52 # where AZERTY has its W
@@ -26,30 +30,22 @@ presses=(
     "ru shift+$keycode_of_w_place straight"
 )
 
-# Whether the cell (column, row) of the window shows anything but the black ground.
-drawn() { [ "$(x_pixel "$work/shot.png" $(($1 * 16 + 8)) $(($2 * 16 + 8)))" != "#000000" ]; }
+shot="$work/shot.png"
+first_tick() { x_shot "$wid" "$shot" && x_first_tick_of_two "$shot" 0 0; }
 
 for press in "${presses[@]}"; do
     read -r layout key expected <<<"$press"
     setxkbmap -layout "$layout"
-    "$work/quenbarsnake" &
+    QT_QPA_PLATFORM=xcb "$work/quenbarsnake" &
     pid=$!
     wid=$(x_window "$caption") || fail "no window under $layout"
-    sleep 0.3
-    x_keys "$wid" Down Return
-    xdotool key "$key"
-    sleep 1.3 # the first tick comes 1000 ms after Enter, the next at 2000 ms
-    import -window "$wid" "$work/shot.png"
+    x_until "$layout: no menu" x_selected "$wid" Einzelspieler
+    x_select_by "$wid" Down Mehrspieler
+    x_keys "$wid" Return "$key"
+    x_until "$layout, key $key: no first tick of the round" first_tick
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     pid=""
-    if drawn 14 7 && ! drawn 15 8; then
-        went=up
-    elif drawn 15 8 && ! drawn 14 7; then
-        went=straight
-    else
-        fail "$layout, key $key: snake 2's head is neither above nor beside (14, 8)"
-    fi
     [ "$went" = "$expected" ] || fail "$layout, key $key: snake 2 went $went, not $expected"
     echo "$layout, key $key: $went"
 done

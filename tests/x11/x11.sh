@@ -1,17 +1,50 @@
 # shellcheck shell=bash disable=SC2154
-# Shared by the tests in real X windows and the screenshot script: a scratch folder $work, a
-# virtual X server of the caller's own, and the game's windows on it. Sourcing it sets the exit
-# traps; a caller that starts the game keeps its process id in $pid, and one with more to undo at
-# exit defines x_undo.
+# Shared by the tests in real windows and the screenshot script: a scratch folder $work, an
+# environment of the test's own, a virtual X server of the caller's own, the game's windows on
+# it, and waiting for what the game should show. Before sourcing, the caller sets $pixels (the
+# pixel reader) and $out (a folder for what a failure leaves to look at). Sourcing it sets the
+# exit traps; a caller that starts the game keeps its process id in $pid, and one with more to
+# undo at exit defines x_undo.
 
 caption="vorlixSnake & vorlixTangle"
 pid=""
 work=$(mktemp -d)
+mkdir -p "$out"
+rm -f "$out"/*.png
 
+# What the last look showed, and the picture it looked at, for the failure message.
+seen="nothing yet"
+seen_picture=""
+
+# Ends the test, keeping the last picture looked at in $out.
 fail() {
+    local kept=""
+    if [ -n "$seen_picture" ] && [ -f "$seen_picture" ]; then
+        kept="$out/last-seen.png"
+        cp "$seen_picture" "$kept"
+    fi
     echo "FAIL: $*" >&2
+    echo "  last seen: $seen" >&2
+    [ -z "$kept" ] || echo "  that picture: $kept" >&2
     exit 1
 }
+
+# Nothing of the caller's desktop reaches the game: no display, compositor, platform, scale or
+# session of theirs, and a runtime folder of the test's own. Each test names what it uses.
+x_own_environment() {
+    local name
+    for name in $(compgen -e); do
+        case $name in
+        QT_* | WAYLAND_* | GDK_* | XDG_SESSION_* | XDG_CURRENT_DESKTOP | DESKTOP_SESSION | \
+            DISPLAY | XAUTHORITY | XCURSOR_* | DBUS_SESSION_BUS_ADDRESS)
+            unset "$name"
+            ;;
+        esac
+    done
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+x_own_environment
 
 # At exit: the game, anything the caller adds, the server, then the scratch folder.
 x_cleanup() {
@@ -23,18 +56,34 @@ x_cleanup() {
 trap x_cleanup EXIT
 trap "exit 1" INT TERM
 
+# How long a wait for the game may take, in seconds: long enough for a stalled, busy machine.
+deadline=60
+
+# Runs the command until it succeeds; after $deadline seconds the test fails with what it says
+# and what the command saw last (the command sets $seen and $seen_picture).
+x_until() {
+    local what=$1
+    shift
+    local end=$((SECONDS + deadline))
+    seen="nothing yet"
+    until "$@"; do
+        ((SECONDS < end)) || fail "$what (after ${deadline} s)"
+        sleep 0.1
+    done
+}
+
 # Starts the server on a display number it picks itself, so parallel runs never meet. It never
 # resets: a server resetting after its last client left turns the next program away for a moment.
 x_start() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     xvfb=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/display" ] || fail "the X server did not start"
+    x_until "the X server did not start" x_display_known
     DISPLAY=":$(cat "$work/display")"
     export DISPLAY
+}
+x_display_known() {
+    seen="no display number from Xvfb"
+    [ -s "$work/display" ]
 }
 
 x_stop() {
@@ -45,29 +94,26 @@ x_stop() {
     xvfb=""
 }
 
-# Waits up to ten seconds for a visible window with exactly this caption and prints its id.
+# Waits for a visible window with exactly this caption and prints its id.
 x_window() {
-    local wid
-    for _ in $(seq 100); do
-        wid=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1) || true
-        if [ -n "$wid" ]; then
-            echo "$wid"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    local name=$1
+    x_found=""
+    x_until "no window \"$name\" appeared" x_find_window "$name"
+    echo "$x_found"
+}
+x_find_window() {
+    x_found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1) || true
+    seen="no visible window of that name"
+    [ -n "$x_found" ]
 }
 
-# Real key presses into the window, which gets the focus first.
+# Real key presses into the window, which gets the focus first. The caller waits for what they
+# should do.
 x_keys() {
     local wid=$1
     shift
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    for k in "$@"; do
-        xdotool key "$k"
-        sleep 0.15
-    done
+    xdotool key "$@"
 }
 
 # A copy of the program in the scratch folder with a settings file of its own: level "einfach",
@@ -85,13 +131,125 @@ ApfelHaeufigkeit=-1
 INI
 }
 
-# The colour of one pixel (x, y) of a picture, as #RRGGBB.
-x_pixel() {
-    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
+# A screenshot of the X window into the file; it is what the next failure message shows.
+x_shot() {
+    seen_picture=$2
+    import -window "$1" "$2" 2>/dev/null
 }
 
-# How many pixels two pictures of the same size differ in; anything but a number if they cannot
-# be compared.
-x_differing() {
-    compare -metric AE "$1" "$2" null: 2>&1 || true
+# The colour of one pixel (x, y) of a picture, as #RRGGBB.
+x_pixel() {
+    "$pixels" pixel "$1" "$2" "$3"
+}
+
+# The menu entry drawn red in the client area at (x, y) of a picture, by where its red letters
+# stand: Einzelspieler, Mehrspieler, Schwierigkeitsgrad or Beenden; nothing if none is red.
+x_red_entry() {
+    local ink h y middle
+    ink=$("$pixels" ink "$1" $(($2 + 24)) $(($3 + 100)) 304 110 red) || return 0
+    IFS='x+' read -r _ h _ y <<<"$ink"
+    [ "$h" -gt 0 ] || return 0
+    middle=$((y - $3 + h / 2))
+    if ((middle < 131)); then
+        echo Einzelspieler
+    elif ((middle < 151)); then
+        echo Mehrspieler
+    elif ((middle < 176)); then
+        echo Schwierigkeitsgrad
+    else
+        echo Beenden
+    fi
+}
+
+# Whether the cell (column, row) of the client area at (x, y) of a picture shows anything but
+# the black ground.
+x_drawn() {
+    [ "$(x_pixel "$1" $(($2 + $4 * 16 + 8)) $(($3 + $5 * 16 + 8)))" != "#000000" ]
+}
+
+# Whether a picture shows a single-player round just after its first tick, in the client area at
+# (x, y): the head has moved from (9, 8) to (8, 8) and the old tail at (12, 8) is gone, while the
+# second tick, which brings the head to (7, 8), has not come yet.
+x_first_tick() {
+    local picture=$1 x=$2 y=$3 entry
+    entry=$(x_red_entry "$picture" "$x" "$y")
+    if [ -n "$entry" ]; then
+        seen="the menu, $entry red"
+        return 1
+    fi
+    if x_drawn "$picture" "$x" "$y" 7 8; then
+        seen="the second tick already: the head at (7, 8); ticks too short to tell apart"
+        fail "the first tick was not seen"
+    fi
+    if ! x_drawn "$picture" "$x" "$y" 8 8; then
+        seen="no snake head at (8, 8)"
+        return 1
+    fi
+    seen="the head at (8, 8), but the old tail at (12, 8) not erased"
+    ! x_drawn "$picture" "$x" "$y" 12 8
+}
+
+# Whether a two-player round at the client area (x, y) of a picture has had its first tick, and
+# which way snake 2's head went from (14, 8): "up" to (14, 7) or "straight" on to (15, 8), in
+# $went. The ticks must be long enough that the second, one cell further, has not come yet.
+x_first_tick_of_two() {
+    local picture=$1 x=$2 y=$3 entry
+    went=""
+    entry=$(x_red_entry "$picture" "$x" "$y")
+    if [ -n "$entry" ]; then
+        seen="the menu, $entry red"
+        return 1
+    fi
+    if x_drawn "$picture" "$x" "$y" 14 6 || x_drawn "$picture" "$x" "$y" 16 8; then
+        seen="the second tick already: snake 2's head two cells from (14, 8)"
+        fail "the first tick was not seen"
+    fi
+    x_drawn "$picture" "$x" "$y" 14 7 && went=up
+    if x_drawn "$picture" "$x" "$y" 15 8; then
+        seen="snake 2 drawn both above and beside (14, 8)"
+        [ -z "$went" ] || fail "two heads for snake 2"
+        went=straight
+    fi
+    seen="a round before its first tick: nothing above or beside (14, 8)"
+    [ -n "$went" ]
+}
+
+# Whether the X window shows the menu with this entry red; the screenshot is $work/shot.png.
+x_selected() {
+    local entry
+    x_shot "$1" "$work/shot.png" || return 1
+    entry=$(x_red_entry "$work/shot.png" 0 0)
+    seen="the red entry: ${entry:-none}"
+    [ "$entry" = "$2" ]
+}
+# Presses a key in the X window and waits for the menu entry it should make red.
+x_select_by() {
+    x_keys "$1" "$2"
+    x_until "$2 did not make $3 red" x_selected "$1" "$3"
+}
+
+# Right, with Schwierigkeitsgrad selected in the X window: waits for the level's mark to move,
+# which changes the level line.
+x_level_up() {
+    x_selected "$1" Schwierigkeitsgrad || fail "Schwierigkeitsgrad not selected"
+    "$pixels" crop "$work/shot.png" "$work/level.png" 24 160 304 20
+    x_keys "$1" Right
+    x_until "Right did not move the level's mark" x_level_moved "$1"
+}
+x_level_moved() {
+    local changed
+    x_shot "$1" "$work/shot.png" || return 1
+    changed=$("$pixels" differ "$work/shot.png" 24 160 "$work/level.png") || return 1
+    seen="$changed pixels of the level line changed"
+    [ "$changed" -gt 0 ]
+}
+
+# Waits for the game's process $pid to end, then forgets it.
+x_wait_end() {
+    x_until "$1" x_ended
+    pid=""
+}
+x_ended() {
+    seen="the program still running"
+    ! kill -0 "$pid" 2>/dev/null
 }

@@ -1,0 +1,326 @@
+// Reads screenshots for the window tests, the same way on every system: what a pixel shows,
+// how many pixels of a colour class a rectangle holds, where they lie, how two pictures differ,
+// and where the black inside of the game's frame is. Prints its answer on one line; exit status
+// 2 for a wrong call or a picture it cannot read or fit.
+//
+//   pixels pixel FILE X Y [X Y ...]             #RRGGBB of each pixel, one a line
+//   pixels size FILE                            WxH
+//   pixels format FILE                          the file's format, e.g. png
+//   pixels count FILE X Y W H CLASS             pixels of CLASS in the rectangle
+//   pixels ink FILE X Y W H CLASS               their bounding box WxH+X+Y (0x0+0+0: none)
+//   pixels differ SHOT X Y REF [SCALE] [--ignore X Y W H]...
+//                                               pixels of REF, enlarged SCALE times pixel for
+//                                               pixel, that SHOT shows otherwise at (X, Y);
+//                                               ignored rectangles are in REF's enlarged pixels
+//   pixels blocks FILE X Y W H N                pixels of the rectangle in N x N blocks (from
+//                                               its corner) that are not of one colour
+//   pixels inside FILE                          the black inside of the frame, WxH+X+Y: black
+//                                               that stays when it shrinks by four pixels, so
+//                                               thin black strokes do not count
+//   pixels paint IN OUT X Y W H #RRGGBB         IN with a filled rectangle, saved as PNG
+//   pixels crop IN OUT X Y W H                  that rectangle of IN, saved as PNG
+//   pixels copy IN OUT                          IN saved as PNG without any text or time
+//
+// CLASS is #RRGGBB (exactly that colour), !#RRGGBB (any other) or "red" (a strong red:
+// red above 60 %, green and blue below 30 %).
+
+#include <QColor>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Args = QStringList;
+using ColourClass = std::function<bool(QRgb)>;
+
+[[noreturn]] void Fail(const QString& why) {
+    std::fprintf(stderr, "pixels: %s\n", qPrintable(why));
+    std::exit(2);
+}
+
+void Say(const QString& answer) {
+    std::printf("%s\n", qPrintable(answer));
+}
+
+int Number(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        Fail(QStringLiteral("not a number: %1").arg(text));
+    return value;
+}
+
+QImage Load(const QString& file) {
+    QImage image(file);
+    if (image.isNull())
+        Fail(QStringLiteral("cannot read %1").arg(file));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// A rectangle of four numbers from args[at], which must lie in the picture.
+QRect Within(const QImage& image, const Args& args, int at) {
+    if (args.size() < at + 4)
+        Fail(QStringLiteral("a rectangle needs X Y W H"));
+    const QRect rect(Number(args[at]), Number(args[at + 1]), Number(args[at + 2]),
+                     Number(args[at + 3]));
+    if (rect.isEmpty() || !image.rect().contains(rect))
+        Fail(QStringLiteral("rectangle %1x%2+%3+%4 not inside the %5x%6 picture")
+                 .arg(rect.width())
+                 .arg(rect.height())
+                 .arg(rect.x())
+                 .arg(rect.y())
+                 .arg(image.width())
+                 .arg(image.height()));
+    return rect;
+}
+
+QString Hex(QRgb rgb) {
+    return QColor(rgb).name(QColor::HexRgb).toUpper();
+}
+
+QString Box(const QRect& rect) {
+    return QStringLiteral("%1x%2+%3+%4")
+        .arg(rect.width())
+        .arg(rect.height())
+        .arg(rect.x())
+        .arg(rect.y());
+}
+
+QRgb Colour(const QString& text) {
+    const QColor colour = QColor::fromString(text);
+    if (!text.startsWith(QLatin1Char('#')) || !colour.isValid())
+        Fail(QStringLiteral("not a colour: %1").arg(text));
+    return colour.rgb() | 0xff000000u;
+}
+
+ColourClass Class(const QString& text) {
+    if (text == QLatin1String("red"))
+        return [](QRgb c) { return qRed(c) > 153 && qGreen(c) < 77 && qBlue(c) < 77; };
+    if (text.startsWith(QLatin1Char('!'))) {
+        const QRgb colour = Colour(text.mid(1));
+        return [colour](QRgb c) { return (c | 0xff000000u) != colour; };
+    }
+    const QRgb colour = Colour(text);
+    return [colour](QRgb c) { return (c | 0xff000000u) == colour; };
+}
+
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) | 0xff000000u;
+}
+
+void Need(const Args& args, qsizetype count) {
+    if (args.size() < count)
+        Fail(QStringLiteral("%1 needs more arguments").arg(args[0]));
+}
+
+void PixelCommand(const Args& args) {
+    Need(args, 4);
+    const QImage image = Load(args[1]);
+    if (args.size() % 2 != 0)
+        Fail(QStringLiteral("pixel needs X Y pairs"));
+    for (qsizetype i = 2; i < args.size(); i += 2) {
+        const int x = Number(args[i]), y = Number(args[i + 1]);
+        if (!image.valid(x, y))
+            Fail(QStringLiteral("(%1, %2) lies outside the picture").arg(x).arg(y));
+        Say(Hex(At(image, x, y)));
+    }
+}
+
+// The pixels of a class in a rectangle: how many, and their bounding box.
+struct Ink {
+    int Count = 0;
+    QRect Bounds;
+};
+
+Ink InkOf(const Args& args) {
+    Need(args, 7);
+    const QImage image = Load(args[1]);
+    const QRect rect = Within(image, args, 2);
+    const ColourClass in = Class(args[6]);
+    Ink ink;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (in(At(image, x, y))) {
+                ++ink.Count;
+                ink.Bounds |= QRect(x, y, 1, 1);
+            }
+    return ink;
+}
+
+void DifferCommand(const Args& args) {
+    Need(args, 5);
+    const QImage shot = Load(args[1]);
+    const QPoint at(Number(args[2]), Number(args[3]));
+    const QImage ref = Load(args[4]);
+    qsizetype next = 5;
+    int scale = 1;
+    if (args.size() > next && args[next] != QLatin1String("--ignore"))
+        scale = Number(args[next++]);
+    if (scale < 1)
+        Fail(QStringLiteral("scale below 1"));
+    std::vector<QRect> ignored;
+    while (args.size() > next) {
+        if (args[next] != QLatin1String("--ignore") || args.size() < next + 5)
+            Fail(QStringLiteral("expected --ignore X Y W H"));
+        ignored.emplace_back(Number(args[next + 1]), Number(args[next + 2]), Number(args[next + 3]),
+                             Number(args[next + 4]));
+        next += 5;
+    }
+    const QRect area(at, ref.size() * scale);
+    if (!shot.rect().contains(area))
+        Fail(QStringLiteral("%1 enlarged %2 times does not fit into %3 at (%4, %5)")
+                 .arg(args[4])
+                 .arg(scale)
+                 .arg(args[1])
+                 .arg(at.x())
+                 .arg(at.y()));
+    int differing = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QPoint p(x, y);
+            if (std::any_of(ignored.begin(), ignored.end(),
+                            [&](const QRect& r) { return r.contains(p); }))
+                continue;
+            differing += At(ref, x / scale, y / scale) != At(shot, at.x() + x, at.y() + y);
+        }
+    Say(QString::number(differing));
+}
+
+void BlocksCommand(const Args& args) {
+    Need(args, 7);
+    const QImage image = Load(args[1]);
+    const QRect rect = Within(image, args, 2);
+    const int n = Number(args[6]);
+    if (n < 1 || rect.width() % n != 0 || rect.height() % n != 0)
+        Fail(QStringLiteral("the rectangle is no whole number of %1 x %1 blocks").arg(n));
+    int loose = 0;
+    for (int by = rect.top(); by <= rect.bottom(); by += n)
+        for (int bx = rect.left(); bx <= rect.right(); bx += n) {
+            const QRgb first = At(image, bx, by);
+            bool uniform = true;
+            for (int y = by; y < by + n && uniform; ++y)
+                for (int x = bx; x < bx + n && uniform; ++x)
+                    uniform = At(image, x, y) == first;
+            loose += uniform ? 0 : n * n;
+        }
+    Say(QString::number(loose));
+}
+
+// Black pixels whose whole (2r+1) x (2r+1) neighbourhood lies in the picture and is black,
+// found row-wise and then column-wise; their box grown by r again is the black inside.
+std::optional<QRect> BlackInside(const QImage& image, int r) {
+    const int w = image.width(), h = image.height();
+    // Whether the 2r+1 values around i along a line of n are all set: by their running count.
+    const auto survivors = [r](const std::vector<char>& set, int n) {
+        std::vector<int> sum(n + 1, 0);
+        for (int i = 0; i < n; ++i)
+            sum[i + 1] = sum[i] + set[i];
+        std::vector<char> kept(n, 0);
+        for (int i = r; i + r < n; ++i)
+            kept[i] = sum[i + r + 1] - sum[i - r] == 2 * r + 1;
+        return kept;
+    };
+    std::vector<std::vector<char>> rows(h);
+    for (int y = 0; y < h; ++y) {
+        std::vector<char> line(w);
+        for (int x = 0; x < w; ++x)
+            line[x] = (At(image, x, y) & 0xffffffu) == 0;
+        rows[y] = survivors(line, w);
+    }
+    QRect box;
+    for (int x = 0; x < w; ++x) {
+        std::vector<char> column(h);
+        for (int y = 0; y < h; ++y)
+            column[y] = rows[y][x];
+        const std::vector<char> kept = survivors(column, h);
+        for (int y = 0; y < h; ++y)
+            if (kept[y])
+                box |= QRect(x, y, 1, 1);
+    }
+    if (box.isEmpty())
+        return std::nullopt;
+    return box.adjusted(-r, -r, r, r);
+}
+
+void InsideCommand(const Args& args) {
+    Need(args, 2);
+    const std::optional<QRect> inside = BlackInside(Load(args[1]), 4);
+    if (!inside)
+        Fail(QStringLiteral("no black inside in %1").arg(args[1]));
+    Say(Box(*inside));
+}
+
+void Save(const QImage& image, const QString& file) {
+    if (!image.save(file, "PNG"))
+        Fail(QStringLiteral("cannot write %1").arg(file));
+}
+
+void PaintCommand(const Args& args) {
+    Need(args, 8);
+    QImage image = Load(args[1]);
+    const QRect rect = Within(image, args, 3);
+    QPainter(&image).fillRect(rect, QColor::fromRgb(Colour(args[7])));
+    Save(image, args[2]);
+}
+
+void CropCommand(const Args& args) {
+    Need(args, 7);
+    const QImage image = Load(args[1]);
+    Save(image.copy(Within(image, args, 3)), args[2]);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (args.isEmpty())
+        Fail(QStringLiteral("which command?"));
+    const QString& command = args[0];
+    if (command == QLatin1String("pixel")) {
+        PixelCommand(args);
+    } else if (command == QLatin1String("size")) {
+        Need(args, 2);
+        const QImage image = Load(args[1]);
+        Say(QStringLiteral("%1x%2").arg(image.width()).arg(image.height()));
+    } else if (command == QLatin1String("format")) {
+        Need(args, 2);
+        Say(QString::fromLatin1(QImageReader::imageFormat(args[1])));
+    } else if (command == QLatin1String("count")) {
+        Say(QString::number(InkOf(args).Count));
+    } else if (command == QLatin1String("ink")) {
+        Say(Box(InkOf(args).Bounds));
+    } else if (command == QLatin1String("differ")) {
+        DifferCommand(args);
+    } else if (command == QLatin1String("blocks")) {
+        BlocksCommand(args);
+    } else if (command == QLatin1String("inside")) {
+        InsideCommand(args);
+    } else if (command == QLatin1String("paint")) {
+        PaintCommand(args);
+    } else if (command == QLatin1String("crop")) {
+        CropCommand(args);
+    } else if (command == QLatin1String("copy")) {
+        Need(args, 3);
+        const QImage image = Load(args[1]);
+        // A picture made from the bare pixels carries none of the file's texts.
+        Save(QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                    image.format())
+                 .copy(),
+             args[2]);
+    } else {
+        Fail(QStringLiteral("unknown command %1").arg(command));
+    }
+    return 0;
+}

@@ -3,17 +3,22 @@
 # menu, a single-player round with items, a two-player round and its result. They are taken at
 # twice the density (1 picture pixel = 2 x 2), large enough for a software centre.
 #
-#   tools/screenshots.sh [program]        (default: build/quenbarsnake)
+#   tools/screenshots.sh [program [pixel reader]]
+#
+# The defaults are build/quenbarsnake and the pixel reader built beside it, in tests/pictures/.
 #
 # The snakes are steered by key presses timed against a steady tick; the items fall at random,
 # so every run gives other pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$(readlink -f "${1:-build/quenbarsnake}")
+pixels=$(readlink -f "${2:-$(dirname "$program")/tests/pictures/pixels}")
 docs=$PWD/docs
+out=$(mktemp -d) # what a failure saw
 tick=250 # ms; nothing speeds the tick up or slows it down, so the key timing holds
 source tests/x11/x11.sh
 [ -x "$program" ] || fail "no program at $program; build it first"
+[ -x "$pixels" ] || fail "no pixel reader at $pixels; build the tests first"
 
 # A copy of the program with a settings file of its own, rewritten before each round (a round
 # start reads it anew): items come often and leave the pace alone. Arguments: the frequencies of
@@ -43,16 +48,23 @@ QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$work/quenbarsnake" 2>/dev/null &
 pid=$!
 wid=$(x_window "$caption") || fail "no window"
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 1
+# The menu, complete once its selected entry is red.
+menu_drawn() {
+    x_shot "$wid" "$work/shot.png" || return 1
+    seen="no pure red in the window"
+    [ "$("$pixels" count "$work/shot.png" 0 0 704 544 '#FF0000')" != 0 ]
+}
+x_until "no menu" menu_drawn
 
 # Takes the window into $work/shot.png.
 grab() {
-    import -window "$wid" "$work/shot.png"
-    [ "$(identify -format '%wx%h' "$work/shot.png")" = 704x544 ] || fail "window size"
+    x_shot "$wid" "$work/shot.png" || fail "no screenshot"
+    seen="a picture of $("$pixels" size "$work/shot.png")"
+    [ "$seen" = "a picture of 704x544" ] || fail "window size"
 }
-# Keeps the last grab as docs/<name>.png, without the time stamps that change every copy.
+# Keeps the last grab as docs/<name>.png, without the texts and time stamps of the screenshot.
 keep() {
-    convert "$work/shot.png" -strip -define png:exclude-chunks=date,time "$docs/$1.png"
+    "$pixels" copy "$work/shot.png" "$docs/$1.png"
     echo "docs/$1.png"
 }
 shot() {
@@ -60,12 +72,7 @@ shot() {
     keep "$1"
 }
 # Pixels of the yellow snake's main colour in the last grab: 384 for four segments.
-yellow() {
-    local count
-    count=$(convert "$work/shot.png" -format %c histogram:info:- |
-        sed -n 's/^ *\([0-9]*\):.*#F5BA05.*/\1/p')
-    echo "${count:-0}"
-}
+yellow() { "$pixels" count "$work/shot.png" 0 0 704 544 '#F5BA05'; }
 # Starts the round of the selected menu entry; the ticks count from here.
 begin() {
     xdotool key Return
@@ -91,8 +98,10 @@ for _ in 1 2 3 4 5; do
     at 32 Left
     at 36
     grab
+    cp "$work/shot.png" "$work/round.png"
     xdotool key Escape
-    sleep 0.5
+    x_until "Escape did not bring the menu back" menu_drawn
+    cp "$work/round.png" "$work/shot.png"
     [ "$(yellow)" -gt 600 ] && break
 done
 [ "$(yellow)" -gt 600 ] || echo "The snake did not grow; run again for a longer one." >&2
@@ -111,6 +120,5 @@ at 13
 shot two-players
 at 17
 shot result
-ink=$(convert "$work/shot.png" -crop 608x76+48+110 +repage -fill black +opaque '#FFC000' \
-    -format '%@' info: 2>/dev/null)
+ink=$("$pixels" ink "$work/shot.png" 48 110 608 76 '#FFC000')
 [ "${ink%%+*}" != 0x0 ] || fail "no result caption in docs/result.png"

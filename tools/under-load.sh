@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Runs the window tests (the x11_*, wayland_* and desktop_* entries of ctest) three times in a
+# row on a busy machine that stalls the game: a busy loop on every core, and a staller that now
+# and then pauses one of the game's processes started below this script for 0.2 to 1 second.
+# All three passes must be green.
+#
+#   tools/under-load.sh [build folder]        (default: build)
+set -euo pipefail
+build=$(readlink -f "${1:-build}")
+[ -f "$build/CTestTestfile.cmake" ] || {
+    echo "no tests configured in $build" >&2
+    exit 2
+}
+script=$$
+burners=()
+staller=""
+
+# Stops what it started, by process id: the staller first, which resumes what it paused.
+stop_load() {
+    if [ -n "$staller" ]; then
+        kill "$staller" 2>/dev/null || true
+        wait "$staller" 2>/dev/null || true
+    fi
+    for burner in "${burners[@]}"; do
+        kill "$burner" 2>/dev/null || true
+        wait "$burner" 2>/dev/null || true
+    done
+}
+trap stop_load EXIT
+trap "exit 1" INT TERM
+
+# The command name and parent of a process, from /proc; nothing once it is gone.
+command_of() { cat "/proc/$1/comm" 2>/dev/null || true; }
+parent_of() { awk '{ sub(/^.*\) /, ""); print $2 }' "/proc/$1/stat" 2>/dev/null || true; }
+
+# Whether the process descends from this script, by its chain of parents.
+ours() {
+    local p=$1
+    while [ -n "$p" ] && [ "$p" -gt 1 ]; do
+        [ "$p" = "$script" ] && return 0
+        p=$(parent_of "$p")
+    done
+    return 1
+}
+
+# The game's processes among this script's descendants.
+games() {
+    local dir p
+    for dir in /proc/[0-9]*; do
+        p=${dir#/proc/}
+        [ "$(command_of "$p")" = quenbarsnake ] && ours "$p" && echo "$p"
+    done
+    return 0
+}
+
+# A random time from $1 to $2 ms, as seconds for sleep.
+some_time() {
+    local ms=$(($1 + RANDOM % ($2 - $1 + 1)))
+    printf '%d.%03d' $((ms / 1000)) $((ms % 1000))
+}
+
+# Pauses one of the game's processes at a time, and never leaves one paused when it ends.
+stall() {
+    local paused="" candidates victim
+    resume() {
+        if [ -n "$paused" ] && [ "$(command_of "$paused")" = quenbarsnake ]; then
+            kill -CONT "$paused" 2>/dev/null || true
+        fi
+        paused=""
+    }
+    trap 'resume; exit 0' TERM
+    while :; do
+        sleep "$(some_time 0 1000)"
+        mapfile -t candidates < <(games)
+        [ "${#candidates[@]}" -gt 0 ] || continue
+        victim=${candidates[RANDOM % ${#candidates[@]}]}
+        paused=$victim
+        kill -STOP "$victim" 2>/dev/null || {
+            paused=""
+            continue
+        }
+        sleep "$(some_time 200 1000)"
+        resume
+    done
+}
+
+for _ in $(seq "$(nproc)"); do
+    (while :; do :; done) &
+    burners+=($!)
+done
+stall &
+staller=$!
+echo "under load: $(nproc) busy loops, a staller (pid $staller)"
+
+failed=0
+for pass in 1 2 3; do
+    begin=$SECONDS
+    if ctest --test-dir "$build" -R '^(x11_|wayland_|desktop_)' --output-on-failure; then
+        echo "pass $pass: green in $((SECONDS - begin)) s"
+    else
+        echo "pass $pass: FAILED after $((SECONDS - begin)) s"
+        failed=$((failed + 1))
+    fi
+done
+[ "$failed" = 0 ] || {
+    echo "under load: $failed of 3 passes failed" >&2
+    exit 1
+}
+echo "under load: all 3 passes green"

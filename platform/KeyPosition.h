@@ -3,9 +3,10 @@
 
 #include <QKeyEvent>
 
-// The key of a key press as the actions match it. A key that types a Latin letter acts by its
-// label, so W, A, S and D act where a Latin layout puts them. A key that types anything else,
-// as the letter keys of a Cyrillic, Greek or Hebrew layout do, acts by its position instead: as
-// the letter in the same place of a US layout, if there is one there. Keys that type nothing,
-// such as the arrows, Enter and Escape, keep their own key.
+// The key of a key press as the actions match it. On a layout that types Latin letters, every
+// key acts by its label, so W, A, S and D act where the layout puts them. On a layout that types
+// other letters, as Cyrillic, Greek and Hebrew ones do, a key that types no Latin letter acts by
+// its position instead: as the letter in the same place of a US layout, if there is one there.
+// Which kind the active layout is, the display server tells (LatinLayoutActive). Keys that type
+// nothing, such as the arrows, Enter and Escape, keep their own key.
 int ActionKey(const QKeyEvent& event);

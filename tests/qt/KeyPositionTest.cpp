@@ -1,7 +1,10 @@
 // Which action a key press fires, on Latin layouts and on others, as the window sees the press:
-// its key, the scan code of its place on the keyboard, and the text it types.
+// its key, the scan code of its place on the keyboard, and the text it types. The active layout
+// comes from keymaps compiled from xkb names, or, where none is set, from nowhere, as on the
+// offscreen platform.
 
 #include "platform/Form.h"
+#include "platform/KeyboardLayout.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,9 +20,12 @@ enum : quint32 {
     PlaceA = 38,
     PlaceS = 39,
     PlaceD = 40,
+    PlaceG = 42,
     PlaceOpenBracket = 34,
     PlaceQ = 24,
     PlaceZ = 52,
+    PlaceSemicolon = 47,
+    PlaceComma = 59,
     PlaceOne = 10,
     PlaceEscape = 9,
     PlaceReturn = 36,
@@ -27,8 +33,17 @@ enum : quint32 {
     NoPlace = 0,
 };
 
+// An active layout by its xkb names; a null Names for none known.
+struct TLayout {
+    const char* Names;
+    const char* Variants = "";
+    xkb_layout_index_t Group = 0;
+};
+constexpr TLayout NoLayout{nullptr};
+
 struct TPress {
-    const char* Layout;
+    const char* What;
+    TLayout Layout;
     int Key;
     quint32 Place;
     const char* Text;
@@ -62,34 +77,140 @@ private:
     std::string Fired;
 };
 
-TEST(Actions, LetterKeysActByLabelOnLatinLayoutsAndByPlaceOnOthers) {
+// Each test leaves the layout to the display server again.
+class KeyboardLayouts : public testing::Test {
+protected:
+    void TearDown() override { UseLayoutByNames(nullptr); }
+
+    static testing::AssertionResult Use(const TLayout& layout) {
+        if (UseLayoutByNames(layout.Names, layout.Variants, layout.Group))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no keymap for " << layout.Names;
+    }
+};
+
+TEST_F(KeyboardLayouts, LetterKeysActByLabelOnLatinLayoutsAndByPlaceOnOthers) {
     const int Cyrillic_TSE = 0x426, Greek_SIGMA = 0x3a3;
+    const TLayout us{"us"}, de{"de"}, fr{"fr"}, dvorak{"us", "dvorak"}, colemak{"us", "colemak"},
+        ru{"ru"}, gr{"gr"}, il{"il"};
     const TPress presses[] = {
-        {"us", Qt::Key_W, PlaceW, "w", Qt::NoModifier, "W"},
-        {"fr: the key at the place of W types z", Qt::Key_Z, PlaceW, "z", Qt::NoModifier, ""},
-        {"fr: the key labelled W", Qt::Key_W, PlaceZ, "w", Qt::NoModifier, "W"},
-        {"fr: the key labelled A", Qt::Key_A, PlaceQ, "a", Qt::NoModifier, "A"},
-        {"ru: ц at the place of W", Cyrillic_TSE, PlaceW, "ц", Qt::NoModifier, "W"},
-        {"ru: ф at the place of A", 0x424, PlaceA, "ф", Qt::NoModifier, "A"},
-        {"ru: ы at the place of S", 0x42b, PlaceS, "ы", Qt::NoModifier, "S"},
-        {"ru: в at the place of D", 0x412, PlaceD, "в", Qt::NoModifier, "D"},
-        {"ru with Caps Lock", Cyrillic_TSE, PlaceW, "Ц", Qt::NoModifier, "W"},
-        {"ru with Shift", Cyrillic_TSE, PlaceW, "Ц", Qt::ShiftModifier, ""},
-        {"ru with Ctrl", Cyrillic_TSE, PlaceW, "\x17", Qt::ControlModifier, ""},
-        {"ru: х, where a US layout has no letter", 0x425, PlaceOpenBracket, "х", Qt::NoModifier,
+        {"us", us, Qt::Key_W, PlaceW, "w", Qt::NoModifier, "W"},
+        {"de", de, Qt::Key_W, PlaceW, "w", Qt::NoModifier, "W"},
+        {"fr: the key at the place of W types z", fr, Qt::Key_Z, PlaceW, "z", Qt::NoModifier, ""},
+        {"fr: the key labelled W", fr, Qt::Key_W, PlaceZ, "w", Qt::NoModifier, "W"},
+        {"fr: the key at the place of A types q", fr, Qt::Key_Q, PlaceA, "q", Qt::NoModifier, ""},
+        {"fr: the key labelled A", fr, Qt::Key_A, PlaceQ, "a", Qt::NoModifier, "A"},
+        {"fr: & at the place of 1", fr, Qt::Key_Ampersand, PlaceOne, "&", Qt::NoModifier, ""},
+        {"dvorak: the comma at the place of W", dvorak, Qt::Key_Comma, PlaceW, ",", Qt::NoModifier,
          ""},
-        {"ru: a press of no known place", Cyrillic_TSE, NoPlace, "ц", Qt::NoModifier, ""},
-        {"gr: ς at the place of W", Greek_SIGMA, PlaceW, "ς", Qt::NoModifier, "W"},
-        {"il: the apostrophe at the place of W", Qt::Key_Apostrophe, PlaceW, "'", Qt::NoModifier,
-         "W"},
-        {"fr: & at the place of 1", Qt::Key_Ampersand, PlaceOne, "&", Qt::NoModifier, ""},
-        {"Escape", Qt::Key_Escape, PlaceEscape, "\x1b", Qt::NoModifier, "Escape"},
-        {"Return", Qt::Key_Return, PlaceReturn, "\r", Qt::NoModifier, "Return"},
-        {"Up", Qt::Key_Up, PlaceUp, "", Qt::NoModifier, "Up"},
+        {"dvorak: the key labelled W", dvorak, Qt::Key_W, PlaceComma, "w", Qt::NoModifier, "W"},
+        {"dvorak: o at the place of S", dvorak, Qt::Key_O, PlaceS, "o", Qt::NoModifier, ""},
+        {"dvorak: the key labelled S", dvorak, Qt::Key_S, PlaceSemicolon, "s", Qt::NoModifier, "S"},
+        {"colemak: r at the place of S", colemak, Qt::Key_R, PlaceS, "r", Qt::NoModifier, ""},
+        {"colemak: the key labelled S", colemak, Qt::Key_S, PlaceD, "s", Qt::NoModifier, "S"},
+        {"colemak: the key labelled D", colemak, Qt::Key_D, PlaceG, "d", Qt::NoModifier, "D"},
+        {"ru: ц at the place of W", ru, Cyrillic_TSE, PlaceW, "ц", Qt::NoModifier, "W"},
+        {"ru: ф at the place of A", ru, 0x424, PlaceA, "ф", Qt::NoModifier, "A"},
+        {"ru: ы at the place of S", ru, 0x42b, PlaceS, "ы", Qt::NoModifier, "S"},
+        {"ru: в at the place of D", ru, 0x412, PlaceD, "в", Qt::NoModifier, "D"},
+        {"ru with Caps Lock", ru, Cyrillic_TSE, PlaceW, "Ц", Qt::NoModifier, "W"},
+        {"ru with Shift", ru, Cyrillic_TSE, PlaceW, "Ц", Qt::ShiftModifier, ""},
+        {"ru with Ctrl", ru, Cyrillic_TSE, PlaceW, "\x17", Qt::ControlModifier, ""},
+        {"ru: х, where a US layout has no letter", ru, 0x425, PlaceOpenBracket, "х", Qt::NoModifier,
+         ""},
+        {"ru: a press of no known place", ru, Cyrillic_TSE, NoPlace, "ц", Qt::NoModifier, ""},
+        {"gr: ς at the place of W", gr, Greek_SIGMA, PlaceW, "ς", Qt::NoModifier, "W"},
+        {"il: the apostrophe at the place of W", il, Qt::Key_Apostrophe, PlaceW, "'",
+         Qt::NoModifier, "W"},
+        {"Escape", ru, Qt::Key_Escape, PlaceEscape, "\x1b", Qt::NoModifier, "Escape"},
+        {"Return", dvorak, Qt::Key_Return, PlaceReturn, "\r", Qt::NoModifier, "Return"},
+        {"Up", ru, Qt::Key_Up, PlaceUp, "", Qt::NoModifier, "Up"},
     };
     TGameKeys keys;
-    for (const TPress& p : presses)
-        EXPECT_EQ(keys.Press(p), p.Fires) << p.Layout;
+    for (const TPress& p : presses) {
+        ASSERT_TRUE(Use(p.Layout)) << p.What;
+        EXPECT_EQ(keys.Press(p), p.Fires) << p.What;
+    }
+}
+
+// The active group decides, not the first one of the keymap.
+TEST_F(KeyboardLayouts, TheActiveGroupDecides) {
+    const TPress presses[] = {
+        {"Dvorak active beside ru: the comma",
+         {"us,ru", "dvorak,", 0},
+         Qt::Key_Comma,
+         PlaceW,
+         ",",
+         Qt::NoModifier,
+         ""},
+        {"ru active beside Dvorak: ц",
+         {"us,ru", "dvorak,", 1},
+         0x426,
+         PlaceW,
+         "ц",
+         Qt::NoModifier,
+         "W"},
+        {"il active beside us: the apostrophe",
+         {"us,il", "", 1},
+         Qt::Key_Apostrophe,
+         PlaceW,
+         "'",
+         Qt::NoModifier,
+         "W"},
+    };
+    TGameKeys keys;
+    for (const TPress& p : presses) {
+        ASSERT_TRUE(Use(p.Layout)) << p.What;
+        EXPECT_EQ(keys.Press(p), p.Fires) << p.What;
+    }
+}
+
+// Where nothing tells the layout, a letter of another script still acts by its place, and a
+// mark, which Latin layouts put on letter keys too, by its own key.
+TEST_F(KeyboardLayouts, WithoutALayoutTheTextDecides) {
+    const TPress presses[] = {
+        {"ц at the place of W", NoLayout, 0x426, PlaceW, "ц", Qt::NoModifier, "W"},
+        {"ς at the place of W", NoLayout, 0x3a3, PlaceW, "ς", Qt::NoModifier, "W"},
+        {"the comma at the place of W", NoLayout, Qt::Key_Comma, PlaceW, ",", Qt::NoModifier, ""},
+        {"w at the place of W", NoLayout, Qt::Key_W, PlaceW, "w", Qt::NoModifier, "W"},
+        {"z at the place of W", NoLayout, Qt::Key_Z, PlaceW, "z", Qt::NoModifier, ""},
+        {"Escape", NoLayout, Qt::Key_Escape, PlaceEscape, "\x1b", Qt::NoModifier, "Escape"},
+    };
+    TGameKeys keys;
+    for (const TPress& p : presses) {
+        ASSERT_TRUE(Use(p.Layout)) << p.What;
+        EXPECT_EQ(keys.Press(p), p.Fires) << p.What;
+    }
+}
+
+// Which layouts count as Latin ones, by the letters on their letter keys.
+TEST_F(KeyboardLayouts, LatinOrNot) {
+    const std::pair<TLayout, bool> layouts[] = {
+        {{"us"}, true},
+        {{"us", "dvorak"}, true},
+        {{"us", "colemak"}, true},
+        {{"fr"}, true},
+        {{"de"}, true},
+        {{"fr", "bepo"}, true},
+        {{"tr"}, true},
+        {{"ru"}, false},
+        {{"ua"}, false},
+        {{"gr"}, false},
+        {{"il"}, false},
+        {{"ru,us", "", 1}, true},
+        {{"us,ru", "", 1}, false},
+    };
+    for (const auto& [layout, latin] : layouts) {
+        ASSERT_TRUE(Use(layout));
+        EXPECT_EQ(LatinLayoutActive(), std::optional<bool>(latin))
+            << layout.Names << "(" << layout.Variants << ") group " << layout.Group;
+    }
+    UseLayoutByNames(nullptr);
+    EXPECT_EQ(LatinLayoutActive(), std::nullopt) << "offscreen, nothing tells the layout";
+}
+
+TEST_F(KeyboardLayouts, UnknownNamesCompileNoKeymap) {
+    EXPECT_FALSE(UseLayoutByNames("no-such-layout"));
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// Whether the keyboard layout the player types on now is a Latin one.
+
+#include <optional>
+#include <xkbcommon/xkbcommon.h>
+
+// True when most letter keys of a US keyboard type Latin letters in this group of the keymap,
+// without Shift: so on Dvorak, Colemak or AZERTY, but not on Russian, Greek or Hebrew.
+bool TypesLatinLetters(xkb_keymap* keymap, xkb_layout_index_t group);
+
+// Whether the active group of the keyboard's keymap types Latin letters, as the display server
+// tells, X11 or Wayland; nullopt where neither tells, as on the offscreen platform.
+std::optional<bool> LatinLayoutActive();
+
+// Takes the keymap of these xkb names ("us", "dvorak"; "ru,us", "") with that group active in
+// place of the display server's, until called with a null layout. False if no keymap compiles.
+bool UseLayoutByNames(const char* layout, const char* variant = "", xkb_layout_index_t group = 0);

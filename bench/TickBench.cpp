@@ -2,7 +2,7 @@
 // the window putting the changed squares on screen afterwards.
 
 #include "bench/BenchWindow.h"
-#include "platform/Clock.h"
+#include "tests/support/ManualClock.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 //   tick_count single|two LENGTH COUNT
 
 #include "bench/BenchWindow.h"
-#include "platform/Clock.h"
+#include "tests/support/ManualClock.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -3,34 +3,13 @@
 #include "platform/Timer.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QObject>
+#include <QTimerEvent>
 #include <algorithm>
-#include <climits>
 
 namespace {
 
 TClock* Installed = nullptr;
-
-} // namespace
-
-TClock& AppClock() {
-    static TSystemClock system;
-    return Installed ? *Installed : system;
-}
-
-void SetAppClock(TClock* clock) {
-    Installed = clock;
-}
-
-// One precise single-shot Qt timer per waiting timer. Qt takes an int of milliseconds, so a
-// deadline further off than that is reached in several hops.
-struct TSystemClock::TWake {
-    TTimer* Owner;
-    QTimer Qt;
-    uint64_t Deadline = 0;
-};
-
-namespace {
 
 QElapsedTimer& Monotonic() {
     static QElapsedTimer timer = [] {
@@ -43,7 +22,29 @@ QElapsedTimer& Monotonic() {
 
 } // namespace
 
-TSystemClock::TSystemClock() {
+TClock& AppClock() {
+    static TSystemClock system;
+    return Installed ? *Installed : system;
+}
+
+void SetAppClock(TClock* clock) {
+    Installed = clock;
+}
+
+// Hears the Qt timers of all waiting timers and hands each timeout to the clock.
+class TSystemClock::TReceiver final : public QObject {
+public:
+    explicit TReceiver(TSystemClock& clock) : Clock(clock) {}
+
+protected:
+    void timerEvent(QTimerEvent* event) override { Clock.Wake(event->timerId()); }
+
+private:
+    TSystemClock& Clock;
+};
+
+TSystemClock::TSystemClock(int maxWaitMs)
+    : MaxWaitMs(maxWaitMs), Receiver(std::make_unique<TReceiver>(*this)) {
     Monotonic();
 }
 
@@ -54,64 +55,47 @@ uint64_t TSystemClock::NowMs() const {
 }
 
 void TSystemClock::Schedule(TTimer& timer, uint64_t deadline) {
-    auto& slot = Wakes[&timer];
-    if (!slot) {
-        slot = std::make_unique<TWake>();
-        slot->Owner = &timer;
-        slot->Qt.setSingleShot(true);
-        slot->Qt.setTimerType(Qt::PreciseTimer);
-        TWake* wake = slot.get();
-        QObject::connect(&wake->Qt, &QTimer::timeout, [this, wake] {
-            if (NowMs() >= wake->Deadline)
-                wake->Owner->Expire();
-            else
-                Arm(*wake);
-        });
-    }
-    slot->Deadline = deadline;
-    Arm(*slot);
+    TWake& wake = Wakes[&timer];
+    wake.Owner = &timer;
+    wake.Deadline = deadline;
+    Arm(wake);
 }
 
 void TSystemClock::Arm(TWake& wake) {
     const uint64_t now = NowMs();
     const uint64_t wait = wake.Deadline > now ? wake.Deadline - now : 0;
-    wake.Qt.start(static_cast<int>(std::min<uint64_t>(wait, INT_MAX)));
+    wake.WaitMs = static_cast<int>(std::min<uint64_t>(wait, static_cast<uint64_t>(MaxWaitMs)));
+    wake.Qt.start(wake.WaitMs, Qt::PreciseTimer, Receiver.get());
 }
 
 void TSystemClock::Cancel(TTimer& timer) {
-    // Stopped, not destroyed: the timer may be cancelled from inside its own timeout.
-    const auto it = Wakes.find(&timer);
-    if (it != Wakes.end())
-        it->second->Qt.stop();
+    // Erasing stops the Qt timer, which is safe even from inside that timer's own timeout.
+    Wakes.erase(&timer);
 }
 
-void TManualClock::Schedule(TTimer& timer, uint64_t deadline) {
-    Cancel(timer);
-    const TKey key{deadline, NextOrder++};
-    Due.emplace(key, &timer);
-    KeyOf.emplace(&timer, key);
-}
-
-void TManualClock::Cancel(TTimer& timer) {
-    const auto it = KeyOf.find(&timer);
-    if (it == KeyOf.end())
+void TSystemClock::Wake(int qtTimerId) {
+    const auto it = std::find_if(Wakes.begin(), Wakes.end(), [qtTimerId](const auto& w) {
+        return w.second.Qt.timerId() == qtTimerId;
+    });
+    if (it == Wakes.end())
         return;
-    Due.erase(it->second);
-    KeyOf.erase(it);
-}
-
-bool TManualClock::IsScheduled(const TTimer& timer) const {
-    return KeyOf.count(&timer) != 0;
-}
-
-void TManualClock::Advance(uint64_t ms) {
-    const uint64_t target = Now + ms;
-    while (!Due.empty() && Due.begin()->first.first <= target) {
-        const auto [key, timer] = *Due.begin();
-        Due.erase(Due.begin());
-        KeyOf.erase(timer);
-        Now = key.first;
-        timer->Expire();
+    TWake& wake = it->second;
+    TTimer* const timer = wake.Owner;
+    if (NowMs() < wake.Deadline) {
+        Arm(wake); // one hop of a long wait
+        return;
     }
-    Now = target;
+    wake.Qt.stop();
+    // The timer may schedule itself again, cancel itself, or be destroyed by what it runs.
+    timer->Expire();
+    const auto after = Wakes.find(timer);
+    if (after != Wakes.end() && !after->second.Qt.isActive())
+        Wakes.erase(after);
+}
+
+std::optional<int> TSystemClock::QtWaitMs(const TTimer& timer) const {
+    const auto it = Wakes.find(&timer);
+    if (it == Wakes.end() || !it->second.Qt.isActive())
+        return std::nullopt;
+    return it->second.WaitMs;
 }

@@ -2,12 +2,14 @@
 // The time the timers run on. The program uses the system's monotonic clock; tests put a manual
 // clock in its place and advance it by exact milliseconds.
 
+#include <QBasicTimer>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
-class QTimer;
 class TTimer;
 
 class TClock {
@@ -23,35 +25,32 @@ public:
 TClock& AppClock();
 void SetAppClock(TClock* clock); // nullptr puts the system clock back
 
-// Wakes timers through precise Qt timers on the event loop.
+// Wakes timers through precise Qt timers on the event loop. A Qt timer waits at most maxWaitMs
+// (Qt takes an int of milliseconds), so a deadline further off is reached in several hops.
 class TSystemClock final : public TClock {
 public:
-    TSystemClock();
+    explicit TSystemClock(int maxWaitMs = INT_MAX);
     ~TSystemClock() override;
     uint64_t NowMs() const override;
     void Schedule(TTimer& timer, uint64_t deadline) override;
     void Cancel(TTimer& timer) override;
 
+    // The timers it keeps an entry for: those waiting for their deadline.
+    size_t Entries() const { return Wakes.size(); }
+    // How long the timer's running Qt timer was started to wait; nothing when none runs.
+    std::optional<int> QtWaitMs(const TTimer& timer) const;
+
 private:
-    struct TWake;
+    struct TWake {
+        TTimer* Owner = nullptr;
+        QBasicTimer Qt;
+        uint64_t Deadline = 0;
+        int WaitMs = 0; // what Qt was last asked to wait
+    };
+    class TReceiver;
     void Arm(TWake& wake);
-    std::unordered_map<TTimer*, std::unique_ptr<TWake>> Wakes;
-};
-
-// Time that only moves when a test says so; due timers fire in deadline order, ties in the order
-// they were scheduled.
-class TManualClock final : public TClock {
-public:
-    uint64_t NowMs() const override { return Now; }
-    void Schedule(TTimer& timer, uint64_t deadline) override;
-    void Cancel(TTimer& timer) override;
-    void Advance(uint64_t ms);
-    bool IsScheduled(const TTimer& timer) const;
-
-private:
-    using TKey = std::pair<uint64_t, uint64_t>; // deadline, order of scheduling
-    uint64_t Now = 0;
-    uint64_t NextOrder = 0;
-    std::map<TKey, TTimer*> Due;
-    std::unordered_map<const TTimer*, TKey> KeyOf;
+    void Wake(int qtTimerId);
+    int MaxWaitMs;
+    std::unique_ptr<TReceiver> Receiver;
+    std::unordered_map<const TTimer*, TWake> Wakes;
 };

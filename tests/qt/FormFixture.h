@@ -3,9 +3,9 @@
 // folder of the test's own and its message boxes caught.
 
 #include "platform/Application.h"
-#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Pictures.h"
+#include "tests/support/ManualClock.h"
 #include "ui/Unit1.h"
 
 #include <QFile>

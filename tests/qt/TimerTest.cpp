@@ -1,6 +1,7 @@
 #include "platform/Timer.h"
 
 #include "platform/Form.h"
+#include "tests/support/ManualClock.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -129,4 +130,26 @@ TEST(Actions, PlainKeysOnlyAndEveryRepeat) {
     EXPECT_EQ(left, 3) << "each key-down of an auto-repeat fires";
     QTest::keyClick(&form, Qt::Key_X);
     EXPECT_EQ(enter + left, 5);
+}
+
+// A stall, as when the process was stopped, leaves the timer overdue: it fires once when time
+// runs again and keeps its interval from then on, instead of firing a burst to catch up.
+TEST(Timer, AfterAStallFiresOnceAndKeepsItsInterval) {
+    struct TCase {
+        const char* Name;
+        uint64_t Stall;
+        std::vector<uint64_t> Expected;
+    } cases[] = {
+        {"far past the next deadline", 1000, {100, 200, 1250, 1350, 1450}},
+        {"up to the deadline after the next", 150, {100, 200, 400, 500, 600}},
+        {"short of the next deadline", 40, {100, 200, 300, 400, 500}},
+    };
+    for (const auto& c : cases) {
+        TTimerFixture t;
+        t.Timer.SetEnabled(true);
+        t.Clock.Advance(250);
+        t.Clock.Jump(c.Stall);
+        t.Clock.Advance(210);
+        EXPECT_EQ(t.Fired, c.Expected) << c.Name;
+    }
 }

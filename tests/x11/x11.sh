@@ -107,13 +107,18 @@ x_find_window() {
     [ -n "$x_found" ]
 }
 
-# Real key presses into the window, which gets the focus first. The caller waits for what they
-# should do.
+# Real key presses into the window, once it has the focus: a press before that goes elsewhere
+# and is lost. The caller waits for what they should do.
 x_keys() {
-    local wid=$1
-    shift
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    xdotool key "$@"
+    x_until "window $1 never got the focus" x_focused "$1"
+    xdotool key "${@:2}"
+}
+x_focused() {
+    local focus
+    xdotool windowfocus "$1" 2>/dev/null || true
+    focus=$(xdotool getwindowfocus -f 2>/dev/null) || focus="none"
+    seen="the focus on window $focus"
+    [ "$((focus))" = "$(($1))" ]
 }
 
 # A copy of the program in the scratch folder with a settings file of its own: level "einfach",

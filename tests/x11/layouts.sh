@@ -18,6 +18,7 @@ x_quiet_copy "$program" 3000
 
 keycode_of_w_place=25 # the key between Q and E on a US keyboard
 keycode_of_z_place=52 # where AZERTY has its W
+keycode_of_comma_place=59 # where Dvorak has its W
 # layout, key pressed, whether it steers
 presses=(
     "us $keycode_of_w_place up"
@@ -28,6 +29,9 @@ presses=(
     "ru,us $keycode_of_w_place up" # the Cyrillic group is the active one
     "il $keycode_of_w_place up"    # it types an apostrophe
     "ru shift+$keycode_of_w_place straight"
+    "us(dvorak) $keycode_of_w_place straight" # it types a comma
+    "us(dvorak) $keycode_of_comma_place up"
+    "us(colemak) $keycode_of_w_place up" # Colemak leaves W in its place
 )
 
 shot="$work/shot.png"

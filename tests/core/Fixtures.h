@@ -6,7 +6,6 @@
 #include "paint/DrawWurm.h"
 #include "paint/TileNames.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,7 @@ public:
     TBoardFixture() { ResetSinglePlayer(Feld, Snake); }
 
     // Lays the snake along the given cells, head first, and redraws it as a tick would.
-    void Lay(std::initializer_list<TCellPos> cells, int32_t dirX, int32_t dirY) {
+    void Lay(const std::vector<TCellPos>& cells, int32_t dirX, int32_t dirY) {
         Snake.Body.fill(NoCellPos);
         int32_t i = 1;
         for (TCellPos c : cells)

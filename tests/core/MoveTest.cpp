@@ -168,17 +168,24 @@ TEST(Move, GrowthCounterWrapsInsteadOfOverflowing) {
 }
 
 TEST(Move, HeadMayFollowItsTailIntoTheOldAndTheNewTailCell) {
-    TBoardFixture board;
-    // Four segments round a square: the head steps onto the cell the tail leaves.
-    board.Lay({{5, 5}, {6, 5}, {6, 6}, {5, 6}}, 0, 1);
-    board.Tick();
-    EXPECT_FALSE(board.Snake.Dead);
-    EXPECT_EQ(board.Snake.Body[1], (TCellPos{5, 6}));
-    // Five segments: the head steps onto the cell the tail moves to in the same move.
-    board.Lay({{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}}, 0, 1);
-    board.Tick();
-    EXPECT_FALSE(board.Snake.Dead);
-    EXPECT_EQ(board.Snake.Body[5], (TCellPos{5, 6}));
+    // Round a square, heading down onto (5, 6): the cell the tail leaves in this move, or with
+    // one segment more, the cell the tail moves to in it.
+    const struct {
+        std::vector<TCellPos> Cells;
+        TCellPos Tail; // after the move
+    } cases[] = {
+        {{{5, 5}, {6, 5}, {6, 6}, {5, 6}}, {6, 6}},
+        {{{5, 5}, {6, 5}, {6, 6}, {5, 6}, {4, 6}}, {5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Cells.size() << " segments");
+        TBoardFixture board;
+        board.Lay(c.Cells, 0, 1);
+        board.Tick();
+        EXPECT_FALSE(board.Snake.Dead);
+        EXPECT_EQ(board.Snake.Body[1], (TCellPos{5, 6}));
+        EXPECT_EQ(board.Snake.Body[board.Snake.Length], c.Tail);
+    }
 }
 
 TEST(Move, ItemOnTheOldTailCellStillWorks) {
@@ -204,13 +211,7 @@ TEST(Move, DeathOnTheFrameAndOnASegment) {
     };
     for (const auto& c : cases) {
         TBoardFixture board;
-        board.Snake.Body.fill(NoCellPos);
-        for (size_t i = 0; i < c.Cells.size(); ++i)
-            board.Snake.Body[i + 1] = c.Cells[i];
-        board.Snake.Length = static_cast<int32_t>(c.Cells.size());
-        board.Snake.DirX = c.DirX;
-        board.Snake.DirY = c.DirY;
-        board.Redraw();
+        board.Lay(c.Cells, c.DirX, c.DirY);
         board.Move();
         EXPECT_TRUE(board.Snake.Dead) << c.DeadAt.X << "," << c.DeadAt.Y;
         EXPECT_EQ(board.Snake.Body[1], c.DeadAt);

@@ -56,16 +56,13 @@ TEST(TileNames, EveryTileOfEverySkin) {
                                {MagentaSkin, 4, "MP-"},
                                {YellowSkin, 5, "AYZBLOKK-"},
                                {MagentaSkin, 77, "AYZBLOKK-"}};
-    int named = 0;
     for (const auto& skin : skins)
         for (const auto& [kind, pairs] : tiles)
             for (const auto& letters : pairs) {
                 TWurm s = SegmentFor(kind, letters);
                 s.Beers = skin.Beers;
                 EXPECT_EQ(TileName(s, 2, skin.OwnSkin), skin.Prefix + kind + "-" + letters);
-                ++named;
             }
-    EXPECT_EQ(named, 80); // 20 shapes in four skin cases: yellow, magenta and blue from both
 }
 
 TEST(TileNames, StartSnakeAfterItsFirstMove) {

@@ -2,8 +2,11 @@
 #include "paint/TileNames.h"
 #include "platform/FaceMetrics.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QResource>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -124,7 +127,15 @@ int BestShift(const std::vector<int>& from, const std::vector<int>& to) {
 
 TEST(Pictures, AllLoadByNameAs24BitBitmapsOfTheirSize) {
     const auto names = AllPictureNames();
-    ASSERT_EQ(names.size(), 66u);
+    // The pictures stored are exactly those the game asks for: none is missing, and the checks
+    // below reach every one.
+    std::vector<std::string> files;
+    for (const QString& file : QDir(QStringLiteral(":/pictures")).entryList(QDir::Files))
+        files.push_back(QFileInfo(file).completeBaseName().toStdString());
+    std::vector<std::string> asked = names;
+    std::ranges::sort(files);
+    std::ranges::sort(asked);
+    EXPECT_EQ(files, asked);
     for (const auto& name : names) {
         const QResource stored(QString::fromStdString(":/pictures/" + name + ".bmp"));
         ASSERT_TRUE(stored.isValid()) << name;

@@ -14,6 +14,6 @@ show=$summary step "running the suite" build/ctest.log ctest --test-dir build --
 show="^soaked|^sanitized suite:|$summary" step "running the sanitized suite" build/sanitized.log \
     tools/test-sanitized.sh
 show='^fuzz' step "fuzzing" build/fuzz.log tools/fuzz.sh
-# Every step above stops the script on a failure, so reaching here means all of it passed.
-count=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' build/ctest.log | tail -1)
-echo "suite: ${count:-0} passed, 0 failed"
+# Every step above stops the script on a failure, so reaching here means all of it passed: the
+# counts of the plain suite, and for each test it skipped, why and where it runs instead.
+tools/suite-summary.sh build/ctest.log build/Testing/Temporary/LastTest.log

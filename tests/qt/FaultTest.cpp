@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <linux/capability.h>
+#include <optional>
 #include <random>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -229,12 +230,6 @@ protected:
             Press(Qt::Key_Down);
     }
 
-    QStringList Leftovers() const {
-        QStringList names = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
-        names.removeAll(QStringLiteral("Snake.ini"));
-        return names;
-    }
-
     int Ticks = 0;
 };
 
@@ -444,21 +439,179 @@ TEST_F(Fault, EachRoundUsesWhatTheFileNowSays) {
 
 // ---- Saves that fail -------------------------------------------------------------------------
 
-// The save fails while the fault lasts; the old file stays byte for byte, the program runs on,
-// and "Beenden" works once the fault is gone.
-class SaveFault : public Fault {
+const QByteArray LevelOnly = "[Einstellungen]\nSchwierigkeitsgrad=1\n";
+const QByteArray QuietAtNormal =
+    QByteArray(QuietIni).replace("Schwierigkeitsgrad=0", "Schwierigkeitsgrad=1");
+
+QString FolderOf(const QString& ini) {
+    return QFileInfo(ini).absolutePath();
+}
+
+// What holds while "Beenden" is pressed, besides the fault in the way.
+enum class TDuring {
+    Nothing,
+    FileModesBind, // root gives up its file override
+    WritesFail,    // writes fail once a file would grow past a few bytes
+};
+
+void Nothing(const QString&) {}
+
+// Something in the way of the save, and how it goes again.
+struct TSaveFault {
+    const char* Name;
+    std::optional<QByteArray> Ini = std::nullopt; // the settings file at start, if there is one
+    void (*Make)(const QString& ini) = Nothing;
+    void (*Clear)(const QString& ini) = Nothing;
+    TDuring During = TDuring::Nothing;
+    // Where file modes bind: whether the fault stands in this process's way.
+    bool (*Holds)(const QString& ini) = nullptr;
+    bool OwnDisk = false;      // the folder is a small file system of the test's own
+    bool Unprivileged = false; // root never meets this fault
+    QByteArray SavedAfter = QuietAtNormal;
+};
+
+void PrintTo(const TSaveFault& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+void MakeDirectory(const QString& ini) {
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkdir(ini));
+}
+
+void RemoveDirectory(const QString& ini) {
+    ASSERT_TRUE(QDir().rmdir(ini));
+}
+
+void Remove(const QString& ini) {
+    ASSERT_TRUE(QFile::remove(ini));
+}
+
+const auto ReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+const auto ReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+const QString FillerName = QStringLiteral("filler");
+
+// Fills the small disk to the last block.
+void FillDisk(const QString& ini) {
+    QFile filler(FolderOf(ini) + '/' + FillerName);
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(512, 'f');
+    while (filler.write(block) == block.size()) {
+    }
+}
+
+const TSaveFault SaveFaults[] = {
+    {.Name = "DirectoryInTheWay",
+     .Make = MakeDirectory,
+     .Clear = RemoveDirectory,
+     .SavedAfter = LevelOnly},
+    {.Name = "DirectoryWhereTheFileWas",
+     .Ini = QuietIni,
+     .Make = MakeDirectory,
+     .Clear = RemoveDirectory,
+     .SavedAfter = LevelOnly},
+    {.Name = "NamedPipeInTheWay",
+     .Ini = QuietIni,
+     .Make =
+         [](const QString& ini) {
+             Remove(ini);
+             ASSERT_EQ(mkfifo(ini.toLocal8Bit().constData(), 0644), 0);
+         },
+     .Clear = Remove,
+     .SavedAfter = LevelOnly},
+    {.Name = "FolderAndFileNotWritable",
+     .Ini = QuietIni,
+     .Make =
+         [](const QString& ini) {
+             ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner));
+             ASSERT_TRUE(QFile::setPermissions(FolderOf(ini), ReadOnlyFolder));
+         },
+     .Clear =
+         [](const QString& ini) {
+             ASSERT_TRUE(
+                 QFile::setPermissions(FolderOf(ini), ReadOnlyFolder | QFileDevice::WriteOwner));
+             ASSERT_TRUE(QFile::setPermissions(ini, ReadWrite));
+         },
+     .During = TDuring::FileModesBind,
+     .Holds =
+         [](const QString& ini) {
+             return !QFile(ini).open(QIODevice::WriteOnly | QIODevice::Append);
+         }},
+    // A file it cannot read, it does not replace.
+    {.Name = "UnreadableFileIsNotReplaced",
+     .Ini = QuietIni,
+     .Make = [](const QString& ini) { ASSERT_TRUE(QFile::setPermissions(ini, {})); },
+     .Clear = [](const QString& ini) { ASSERT_TRUE(QFile::setPermissions(ini, ReadWrite)); },
+     .During = TDuring::FileModesBind,
+     .Holds = [](const QString& ini) { return !QFile(ini).open(QIODevice::ReadOnly); }},
+    // Saving the file read only in part would cut off the rest.
+    {.Name = "OversizedFileIsNotCutShort",
+     .Ini = QuietIni + ManyLines(2 * 1024 * 1024),
+     .Clear = [](const QString& ini) { Store(ini, QuietIni); }},
+    {.Name = "DiskFull",
+     .Ini = QuietIni,
+     .Make = FillDisk,
+     .Clear =
+         [](const QString& ini) { ASSERT_TRUE(QFile::remove(FolderOf(ini) + '/' + FillerName)); },
+     .OwnDisk = true},
+    {.Name = "WriteFailsHalfway", .Ini = QuietIni, .During = TDuring::WritesFail},
+    // Where no file can be made beside it, the settings file is written over in place. A write
+    // that fails there must not leave the file cut short. Root never goes that way: the folder
+    // counts as writable for it.
+    {.Name = "FailingWriteInPlaceKeepsTheOldFile",
+     .Ini = QuietIni,
+     .Make =
+         [](const QString& ini) {
+             ASSERT_TRUE(QFile::setPermissions(FolderOf(ini), ReadOnlyFolder));
+         },
+     .During = TDuring::WritesFail,
+     .Unprivileged = true},
+};
+
+// The save fails while the fault lasts: the message says so, the old file stays byte for byte,
+// nothing is left beside it and the program runs on; "Beenden" works once the fault is gone.
+class SaveFault : public Fault, public ::testing::WithParamInterface<TSaveFault> {
 protected:
-    // Enter on "Beenden" while the save cannot succeed. Only a regular file is read back: a
-    // named pipe would wait for a writer.
-    void QuitFails(const char* what) {
-        const bool hadFile = QFileInfo(IniPath()).isFile();
-        const QByteArray before = hadFile ? ReadIni() : QByteArray();
-        Press(Qt::Key_Return);
-        ExpectWriteError();
-        if (hadFile) {
-            EXPECT_EQ(ReadIni(), before) << what;
+    QStringList Entries() const {
+        return QDir(Dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    // The file's bytes, even where its mode keeps its owner from reading it.
+    QByteArray ReadIniAnyway() const {
+        const QFileDevice::Permissions mode = QFile::permissions(IniPath());
+        QFile::setPermissions(IniPath(), mode | QFileDevice::ReadOwner);
+        const QByteArray bytes = ReadIni();
+        QFile::setPermissions(IniPath(), mode);
+        return bytes;
+    }
+
+    // Enter on "Beenden" with the fault in the way, and what holds meanwhile. Only a regular
+    // file is read back: a named pipe would wait for a writer.
+    void QuitFails(const TSaveFault& c) {
+        const QByteArray before = ReadIni();
+        c.Make(IniPath());
+        const QStringList entries = Entries();
+        {
+            std::optional<TFileModesBind> modes;
+            std::optional<TFailingWrites> failing;
+            if (c.During == TDuring::FileModesBind) {
+                modes.emplace();
+                if (!modes->Binding || !c.Holds(IniPath()))
+                    GTEST_SKIP() << "file modes do not bind this process";
+            }
+            if (c.During == TDuring::WritesFail) {
+                failing.emplace();
+                ASSERT_TRUE(failing->Active);
+            }
+            Press(Qt::Key_Return);
+            ExpectWriteError();
         }
-        EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+        if (QFileInfo(IniPath()).isFile()) {
+            EXPECT_EQ(ReadIniAnyway(), before) << "the old file is as it was";
+        }
+        EXPECT_EQ(Entries(), entries) << "no half-written file is left behind";
     }
 
     void QuitNowWorks(const QByteArray& expected) {
@@ -468,160 +621,35 @@ protected:
         EXPECT_FALSE(Form->isVisible()) << "the window closed";
     }
 
-    const QByteArray Saved =
-        QByteArray(QuietIni).replace("Schwierigkeitsgrad=0", "Schwierigkeitsgrad=1");
+    // Declared after the fixture's folder, so it is unmounted before the folder goes.
+    std::optional<TSmallDisk> Disk;
 };
 
-TEST_F(SaveFault, DirectoryInTheWay) {
-    StartTimed("no file");
+TEST_P(SaveFault, QuitFails) {
+    const TSaveFault& c = GetParam();
+    if (c.Unprivileged && geteuid() == 0)
+        GTEST_SKIP() << "root never writes the file in place";
+    if (c.OwnDisk) {
+        Disk.emplace(Dir.path());
+        if (!Disk->Mounted)
+            GTEST_SKIP() << "no file system of the test's own can be mounted here: " << Disk->Why;
+    }
+    if (c.Ini)
+        WriteIni(*c.Ini);
+    StartTimed(c.Name);
+    EXPECT_EQ(Messages.size(), c.Ini ? 0u : 1u) << "only a missing file warns at start";
     Messages.clear();
     SelectQuitWithNormal();
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("Snake.ini")));
-    QuitFails("directory");
+    QuitFails(c);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     ExpectStillRunning();
-    ASSERT_TRUE(QDir(Dir.path()).rmdir(QStringLiteral("Snake.ini")));
-    QuitNowWorks("[Einstellungen]\nSchwierigkeitsgrad=1\n");
+    c.Clear(IniPath());
+    QuitNowWorks(c.SavedAfter);
 }
 
-TEST_F(SaveFault, NamedPipeInTheWay) {
-    WriteIni(QuietIni);
-    StartTimed("quiet");
-    SelectQuitWithNormal();
-    ASSERT_TRUE(QFile::remove(IniPath()));
-    ASSERT_EQ(mkfifo(IniPath().toLocal8Bit().constData(), 0644), 0);
-    QuitFails("named pipe");
-    ExpectStillRunning();
-    ASSERT_TRUE(QFile::remove(IniPath()));
-    QuitNowWorks("[Einstellungen]\nSchwierigkeitsgrad=1\n");
-}
-
-TEST_F(SaveFault, FolderAndFileNotWritable) {
-    WriteIni(QuietIni);
-    StartTimed("quiet");
-    SelectQuitWithNormal();
-    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
-    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFileDevice::ReadOwner));
-    ASSERT_TRUE(QFile::setPermissions(Dir.path(), readOnly));
-    {
-        TFileModesBind modes;
-        QFile probe(IniPath());
-        if (!modes.Binding || probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            GTEST_SKIP() << "file modes do not bind this process";
-        QuitFails("read-only folder and file");
-        ExpectStillRunning();
-    }
-    ASSERT_TRUE(QFile::setPermissions(Dir.path(), readOnly | QFileDevice::WriteOwner));
-    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    QuitNowWorks(Saved);
-}
-
-TEST_F(SaveFault, UnreadableFileIsNotReplaced) {
-    WriteIni(QuietIni);
-    StartTimed("quiet");
-    SelectQuitWithNormal();
-    ASSERT_TRUE(QFile::setPermissions(IniPath(), {}));
-    {
-        TFileModesBind modes;
-        if (!modes.Binding || QFile(IniPath()).open(QIODevice::ReadOnly))
-            GTEST_SKIP() << "file modes do not bind this process";
-        Press(Qt::Key_Return);
-        ExpectWriteError();
-    }
-    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    EXPECT_EQ(ReadIni(), QByteArray(QuietIni)) << "the unreadable file was left alone";
-    EXPECT_TRUE(Leftovers().isEmpty());
-    ExpectStillRunning();
-    QuitNowWorks(Saved);
-}
-
-// Saving the file read only in part would cut off the rest.
-TEST_F(SaveFault, OversizedFileIsNotCutShort) {
-    WriteIni(QuietIni + ManyLines(2 * 1024 * 1024));
-    StartTimed("quiet, then 2 MB");
-    SelectQuitWithNormal();
-    QuitFails("longer than is read");
-    ExpectStillRunning();
-    WriteIni(QuietIni);
-    QuitNowWorks(Saved);
-}
-
-TEST_F(SaveFault, DiskFull) {
-    const QString disk = Dir.filePath(QStringLiteral("disk"));
-    ASSERT_TRUE(QDir().mkpath(disk));
-    TSmallDisk small(disk);
-    if (!small.Mounted)
-        GTEST_SKIP() << "no file system of the test's own can be mounted here: " << small.Why;
-    SetProgramDir(disk);
-    const QString ini = disk + QStringLiteral("/Snake.ini");
-    {
-        QFile file(ini);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QuietIni);
-    }
-    StartTimed("small disk");
-    SelectQuitWithNormal();
-    const QString fillerPath = disk + QStringLiteral("/filler");
-    {
-        QFile filler(fillerPath);
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(512, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-    }
-    Press(Qt::Key_Return);
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].Text, QStringLiteral("Unable to write to ") + ini + '.');
-    EXPECT_EQ(Messages[0].Icon, TMessageIcon::Error);
-    Messages.clear();
-    QFile old(ini);
-    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-    EXPECT_EQ(old.readAll(), QByteArray(QuietIni)) << "the old file is as it was";
-    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              (QStringList{QStringLiteral("Snake.ini"), QStringLiteral("filler")}))
-        << "no half-written file is left behind";
-    ExpectStillRunning();
-    ASSERT_TRUE(QFile::remove(fillerPath));
-    Press(Qt::Key_Return);
-    EXPECT_TRUE(Messages.empty());
-    QFile saved(ini);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), Saved);
-    EXPECT_FALSE(Form->isVisible());
-    Form.reset();
-}
-
-TEST_F(SaveFault, WriteFailsHalfway) {
-    WriteIni(QuietIni);
-    StartTimed("quiet");
-    SelectQuitWithNormal();
-    {
-        TFailingWrites failing;
-        ASSERT_TRUE(failing.Active);
-        QuitFails("failing writes");
-    }
-    ExpectStillRunning();
-    QuitNowWorks(Saved);
-}
-
-// Where no file can be made beside it, the settings file is written over in place. A write that
-// fails there must not leave the file cut short. Root never goes that way (the folder counts as
-// writable for it), so this one needs an unprivileged run, as tests/run-unprivileged.sh gives.
-TEST_F(SaveFault, FailingWriteInPlaceKeepsTheOldFile) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root never writes in place; run as an unprivileged user";
-    WriteIni(QuietIni);
-    StartTimed("quiet");
-    SelectQuitWithNormal();
-    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
-    ASSERT_TRUE(QFile::setPermissions(Dir.path(), readOnly));
-    {
-        TFailingWrites failing;
-        ASSERT_TRUE(failing.Active);
-        QuitFails("in place");
-    }
-    ExpectStillRunning();
-    QuitNowWorks(Saved);
-}
+INSTANTIATE_TEST_SUITE_P(, SaveFault, ::testing::ValuesIn(SaveFaults),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- Key storms --------------------------------------------------------------------------------
 

@@ -118,24 +118,3 @@ TEST_F(Settings, QuittingWithoutAFileCreatesOneWithTheLevelOnly) {
     Press(Qt::Key_Return);
     EXPECT_EQ(Difficulty.BierHaeufigkeit, -1);
 }
-
-TEST_F(Settings, FailedSaveShowsTheErrorAndKeepsTheWindow) {
-    WriteIni(QuietIni);
-    Start();
-    ASSERT_TRUE(QFile::remove(IniPath()));
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("Snake.ini")));
-    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
-        Press(key);
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].Caption, QStringLiteral("QuenbarSnake"));
-    EXPECT_EQ(Messages[0].Icon, TMessageIcon::Error);
-    EXPECT_EQ(Messages[0].Text, QStringLiteral("Unable to write to ") + IniPath() + '.');
-    EXPECT_TRUE(Form->isVisible());
-    EXPECT_FALSE(Form->Panel1->isHidden());
-    EXPECT_EQ(Form->Label6->FontColor(), MenuSelectedColor);
-    // Once the way is clear, "Beenden" works.
-    ASSERT_TRUE(QDir(Dir.path()).rmdir(QStringLiteral("Snake.ini")));
-    Press(Qt::Key_Return);
-    EXPECT_EQ(ReadIni(), "[Einstellungen]\nSchwierigkeitsgrad=0\n");
-    EXPECT_FALSE(Form->isVisible());
-}

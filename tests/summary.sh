@@ -1,0 +1,38 @@
+#!/bin/sh
+# The closing lines of test.sh, from a real ctest run of a few small entries: one that passes and
+# runs a case, one that skips that case as a test case skips, one skipped through the skip code,
+# one whose name carries a parameter note, and one that fails. Skipped entries are counted
+# neither as passed nor as failed, and each one's line gives its reason and where the same case
+# passed.
+set -eu
+summary=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+cat >"$dir/CTestTestfile.cmake" <<'EOF'
+add_test([=[all_cases]=] "sh" "-c" "echo '[       OK ] Case.Skipped (3 ms)'; echo '[       OK ] Case.Other (1 ms)'")
+add_test([=[Case.Skipped]=] "sh" "-c" "echo 'Case.cpp:9: Skipped'; echo 'root never meets this'; echo '[  SKIPPED ] Case.Skipped (0 ms)'")
+set_tests_properties([=[Case.Skipped]=] PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+add_test([=[own_entry]=] "sh" "-c" "echo 'own.sh: Skipped'; echo 'no way here'; exit 77")
+set_tests_properties([=[own_entry]=] PROPERTIES SKIP_RETURN_CODE 77)
+add_test([=[Param.Case/First  # GetParam() = first]=] "sh" "-c" "echo 'Param.cpp:1: Skipped'; echo '[  SKIPPED ] Param.Case/First (0 ms)'")
+set_tests_properties([=[Param.Case/First  # GetParam() = first]=] PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+add_test([=[plain]=] "true")
+add_test([=[broken]=] "false")
+EOF
+# The failing entry makes ctest end badly; the log is what counts.
+ctest --test-dir "$dir" -j2 >"$dir/ctest.log" 2>&1 || true
+bash "$summary" "$dir/ctest.log" "$dir/Testing/Temporary/LastTest.log" >"$dir/got"
+sort >"$dir/want" <<'EOF'
+suite: 2 passed, 1 failed, 3 skipped
+Case.Skipped: skipped: root never meets this; passed in all_cases
+own_entry: skipped: no way here; runs in no other entry
+Param.Case/First: skipped: no reason given; runs in no other entry
+EOF
+if ! sort "$dir/got" | diff "$dir/want" -; then
+    echo "FAIL: the summary differs (- wanted, + got); ctest said:"
+    cat "$dir/ctest.log"
+    exit 1
+fi
+head -1 "$dir/got" | grep -qx 'suite: [0-9]* passed, [0-9]* failed, [0-9]* skipped' ||
+    { echo "FAIL: the counts are not the first line"; cat "$dir/got"; exit 1; }
+echo "summary as wanted"

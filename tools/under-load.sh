@@ -14,9 +14,15 @@ build=$(readlink -f "${1:-build}")
 script=$$
 burners=()
 staller=""
+tests=""
 
-# Stops what it started, by process id: the staller first, which resumes what it paused.
+# Stops what it started, by process id: the tests, the staller, which resumes what it paused,
+# and the busy loops.
 stop_load() {
+    if [ -n "$tests" ]; then
+        kill "$tests" 2>/dev/null || true
+        wait "$tests" 2>/dev/null || true
+    fi
     if [ -n "$staller" ]; then
         kill "$staller" 2>/dev/null || true
         wait "$staller" 2>/dev/null || true
@@ -95,7 +101,13 @@ echo "under load: $(nproc) busy loops, a staller (pid $staller)"
 failed=0
 for pass in 1 2 3; do
     begin=$SECONDS
-    if ctest --test-dir "$build" -R '^(x11_|wayland_|desktop_)' --output-on-failure; then
+    # In the background, so that an interrupt reaches the script at once.
+    ctest --test-dir "$build" -R '^(x11_|wayland_|desktop_)' --output-on-failure &
+    tests=$!
+    status=0
+    wait "$tests" || status=$?
+    tests=""
+    if [ "$status" = 0 ]; then
         echo "pass $pass: green in $((SECONDS - begin)) s"
     else
         echo "pass $pass: FAILED after $((SECONDS - begin)) s"

@@ -11,9 +11,9 @@ assets=$4
 source "$(dirname "$0")/../x11/x11.sh"
 x_start
 
-# A copy of the program with a settings file of its own: no items, and ticks of four seconds, so
+# A copy of the program with a settings file of its own: no items, and ticks of six seconds, so
 # that a look after the first one never comes as late as the second.
-x_quiet_copy "$program" 4000
+x_quiet_copy "$program" 6000
 
 # Starts the program at a scale; its window's id goes to $wid.
 start() {

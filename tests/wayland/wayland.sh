@@ -14,9 +14,9 @@ pixels=$2
 out=$3
 assets=$4
 source "$(dirname "$0")/../x11/x11.sh"
-# A copy of the program with a settings file of its own: no items, and ticks of three seconds,
+# A copy of the program with a settings file of its own: no items, and ticks of five seconds,
 # so that a look after the first one never comes as late as the second.
-x_quiet_copy "$program" 3000
+x_quiet_copy "$program" 5000
 
 printf '[shell]\nbackground-color=0xff808080\npanel-position=none\n' >"$work/weston.ini"
 westons=()

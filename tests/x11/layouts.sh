@@ -12,9 +12,9 @@ out=$3
 source "$(dirname "$0")/x11.sh"
 x_start
 
-# A copy of the program with a settings file of its own: no items, and ticks of three seconds,
+# A copy of the program with a settings file of its own: no items, and ticks of five seconds,
 # so that a look after the first one never comes as late as the second.
-x_quiet_copy "$program" 3000
+x_quiet_copy "$program" 5000
 
 keycode_of_w_place=25 # the key between Q and E on a US keyboard
 keycode_of_z_place=52 # where AZERTY has its W

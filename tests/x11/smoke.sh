@@ -9,9 +9,9 @@ out=$3
 source "$(dirname "$0")/x11.sh"
 x_start
 
-# A copy of the program with a settings file of its own: no items, and ticks of four seconds, so
+# A copy of the program with a settings file of its own: no items, and ticks of five seconds, so
 # that a look after the first one never comes as late as the second.
-x_quiet_copy "$program" 4000
+x_quiet_copy "$program" 5000
 QT_QPA_PLATFORM=xcb "$work/quenbarsnake" &
 pid=$!
 wid=$(x_window "$caption") || fail "no window appeared"

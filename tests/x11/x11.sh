@@ -166,57 +166,75 @@ x_red_entry() {
     fi
 }
 
-# Whether the cell (column, row) of the client area at (x, y) of a picture shows anything but
-# the black ground.
-x_drawn() {
-    [ "$(x_pixel "$1" $(($2 + $4 * 16 + 8)) $(($3 + $5 * 16 + 8)))" != "#000000" ]
+# Which of these cells (column, row) of the client area at (x, y) of a picture show anything but
+# the black ground, as a word of 1 and 0: one look at the picture for all of them.
+x_cells_drawn() {
+    local picture=$1 x=$2 y=$3 points=() colour word=""
+    shift 3
+    while [ $# -gt 0 ]; do
+        points+=($((x + $1 * 16 + 8)) $((y + $2 * 16 + 8)))
+        shift 2
+    done
+    for colour in $("$pixels" pixel "$picture" "${points[@]}"); do
+        if [ "$colour" = "#000000" ]; then word+=0; else word+=1; fi
+    done
+    echo "$word"
+}
+
+# Whether the client area at (x, y) of a picture still shows the menu; says so in $seen.
+x_menu_left() {
+    local entry
+    entry=$(x_red_entry "$1" "$2" "$3")
+    [ -z "$entry" ] && return 0
+    seen="the menu, $entry red"
+    return 1
 }
 
 # Whether a picture shows a single-player round just after its first tick, in the client area at
 # (x, y): the head has moved from (9, 8) to (8, 8) and the old tail at (12, 8) is gone, while the
 # second tick, which brings the head to (7, 8), has not come yet.
 x_first_tick() {
-    local picture=$1 x=$2 y=$3 entry
-    entry=$(x_red_entry "$picture" "$x" "$y")
-    if [ -n "$entry" ]; then
-        seen="the menu, $entry red"
+    local cells
+    cells=$(x_cells_drawn "$1" "$2" "$3" 7 8 8 8 12 8)
+    case $cells in
+    ?1?) x_menu_left "$@" || return 1 ;;
+    *)
+        seen="no snake head at (8, 8)"
         return 1
-    fi
-    if x_drawn "$picture" "$x" "$y" 7 8; then
+        ;;
+    esac
+    if [ "${cells:0:1}" = 1 ]; then
         seen="the second tick already: the head at (7, 8); ticks too short to tell apart"
         fail "the first tick was not seen"
     fi
-    if ! x_drawn "$picture" "$x" "$y" 8 8; then
-        seen="no snake head at (8, 8)"
-        return 1
-    fi
     seen="the head at (8, 8), but the old tail at (12, 8) not erased"
-    ! x_drawn "$picture" "$x" "$y" 12 8
+    [ "${cells:2:1}" = 0 ]
 }
 
 # Whether a two-player round at the client area (x, y) of a picture has had its first tick, and
 # which way snake 2's head went from (14, 8): "up" to (14, 7) or "straight" on to (15, 8), in
 # $went. The ticks must be long enough that the second, one cell further, has not come yet.
 x_first_tick_of_two() {
-    local picture=$1 x=$2 y=$3 entry
+    local cells
     went=""
-    entry=$(x_red_entry "$picture" "$x" "$y")
-    if [ -n "$entry" ]; then
-        seen="the menu, $entry red"
-        return 1
-    fi
-    if x_drawn "$picture" "$x" "$y" 14 6 || x_drawn "$picture" "$x" "$y" 16 8; then
+    # above, beside, and one further each way
+    cells=$(x_cells_drawn "$1" "$2" "$3" 14 7 15 8 14 6 16 8)
+    seen="a round before its first tick: nothing above or beside (14, 8)"
+    [ "$cells" != 0000 ] || return 1
+    x_menu_left "$@" || return 1
+    case $cells in
+    1000) went=up ;;
+    0100) went=straight ;;
+    11??)
+        seen="snake 2 drawn both above and beside (14, 8)"
+        fail "two heads for snake 2"
+        ;;
+    *)
         seen="the second tick already: snake 2's head two cells from (14, 8)"
         fail "the first tick was not seen"
-    fi
-    x_drawn "$picture" "$x" "$y" 14 7 && went=up
-    if x_drawn "$picture" "$x" "$y" 15 8; then
-        seen="snake 2 drawn both above and beside (14, 8)"
-        [ -z "$went" ] || fail "two heads for snake 2"
-        went=straight
-    fi
-    seen="a round before its first tick: nothing above or beside (14, 8)"
-    [ -n "$went" ]
+        ;;
+    esac
+    seen="snake 2's head went $went"
 }
 
 # Whether the X window shows the menu with this entry red; the screenshot is $work/shot.png.

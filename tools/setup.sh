@@ -2,6 +2,7 @@
 # Installs the Debian packages of one set that are missing: "game" to build and start the game,
 # "test" for that and the whole test suite, "debian13" for tools/debian13.sh (tools/packages.list).
 # The apt output goes to build/setup.log. Runs apt through sudo when not root, and asks nothing.
+# Without apt it checks that what the set needs is there, and names what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/steps.sh
@@ -16,6 +17,93 @@ debian13) sets=" debian13 " why="tools/debian13.sh needs" ;;
     exit 2
     ;;
 esac
+
+# Without apt, what the set needs in words any distribution knows, each with a test of whether it
+# is there: the build goes on when all are, and stops naming the missing ones first otherwise.
+have() { command -v "$1" >/dev/null; }
+compiles() {
+    local cxx=$1
+    shift
+    have "$cxx" && printf 'int main() {}\n' | "$cxx" "$@" -x c++ - -o /dev/null 2>/dev/null
+}
+have_cxx20() { compiles "${CXX:-c++}" -std=c++20 || compiles g++ -std=c++20 || compiles clang++ -std=c++20; }
+have_cmake() {
+    local version major minor
+    version=$(cmake --version 2>/dev/null | sed -n 's/^cmake version \([0-9]*\)\.\([0-9]*\).*/\1 \2/p')
+    read -r major minor <<<"${version:-0 0}"
+    [ "$major" -gt 3 ] || { [ "$major" -eq 3 ] && [ "$minor" -ge 25 ]; }
+}
+module() { have pkg-config && pkg-config --exists "$1"; }
+plugin() {
+    local dir
+    dir=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || qtpaths --query QT_INSTALL_PLUGINS 2>/dev/null) &&
+        compgen -G "$dir/platforms/$1*.so" >/dev/null
+}
+font() { have fc-list && [ -n "$(fc-list "$1" family)" ]; }
+sanitizers() {
+    have clang && printf 'int LLVMFuzzerTestOneInput(const char* d, unsigned long n) { return 0; }\n' |
+        clang -fsanitize=address,undefined,fuzzer -x c - -o /dev/null 2>/dev/null
+}
+game_needs=(
+    "a C++20 compiler|have_cxx20"
+    "CMake 3.25 or later|have_cmake"
+    "Ninja|have ninja"
+    "pkg-config|have pkg-config"
+    "Qt 6 Widgets, for building against|module Qt6Widgets"
+    "Qt 6's X11 platform plugin|plugin libqxcb"
+    "Qt 6's Wayland platform plugin|plugin libqwayland"
+    "xkbcommon, for building against|module xkbcommon"
+    "wayland-client, for building against|module wayland-client"
+    "the Open Sans font|font 'Open Sans'"
+)
+test_needs=(
+    "GoogleTest and GoogleMock, for building against|module gtest && module gmock"
+    "Google Benchmark, for building against|module benchmark"
+    "Xlib, for building against|module x11"
+    "valgrind|have valgrind"
+    "GNU time|type -P time >/dev/null"
+    "Xvfb|have Xvfb"
+    "xauth|have xauth"
+    "xdotool|have xdotool"
+    "ImageMagick|have convert || have magick"
+    "the X11 utilities xprop, xwininfo and xdpyinfo|have xprop && have xwininfo && have xdpyinfo"
+    "the X keyboard tools setxkbmap and xkbcomp|have setxkbmap && have xkbcomp"
+    "Weston|have weston"
+    "desktop-file-validate|have desktop-file-validate"
+    "appstreamcli|have appstreamcli"
+    "gio, from GLib|have gio"
+    "clang with its sanitizer and fuzzer runtime|sanitizers"
+)
+debian13_needs=(
+    "mmdebstrap|have mmdebstrap"
+    "bubblewrap|have bwrap"
+    "newuidmap and newgidmap|have newuidmap && have newgidmap"
+)
+check_without_apt() {
+    local needs=() missing=() present=() need
+    case $1 in
+    game) needs=("${game_needs[@]}") ;;
+    test) needs=("${game_needs[@]}" "${test_needs[@]}") ;;
+    debian13) needs=("${debian13_needs[@]}") ;;
+    esac
+    for need in "${needs[@]}"; do
+        if eval "${need#*|}"; then present+=("${need%%|*}"); else missing+=("${need%%|*}"); fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        echo "packages: no apt here; all that $why is present"
+        return
+    fi
+    {
+        echo "setup: no apt here to install what $why; install these with your system's packages:"
+        printf '  missing: %s\n' "${missing[@]}"
+        [ ${#present[@]} -eq 0 ] || printf '  present: %s\n' "${present[@]}"
+    } >&2
+    exit 1
+}
+if ! have apt-get || ! have dpkg-query; then
+    check_without_apt "$1"
+    exit 0
+fi
 
 # The set's names and what each is for; a name with {clang} in it is settled once clang is in.
 declare -A purpose=()

@@ -58,9 +58,9 @@ grep -q "^DEBIAN_FRONTEND=noninteractive install -y --no-install-recommends " "$
 for p in cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-open-sans; do
     installs | grep -qx -- "$p" || fail "game: $p not asked for"
 done
-test_tools='gtest|gmock|benchmark|valgrind|xvfb|xdotool|imagemagick|x11-|xauth|weston'
-test_tools+='|desktop-file|appstream|glib|clang'
-if installs | grep -E "$test_tools"; then fail "game: asks for the test tools above"; fi
+if installs | grep -xFf <(awk '$1 == "test" { print $2 }' "$source/tools/packages.list"); then
+    fail "game: asks for the test tools above"
+fi
 
 # The test set on top, and last the clang runtime of the clang that is installed.
 while IFS='|' read -r version runtime; do
@@ -109,6 +109,71 @@ grep -q "E: the archive is broken" "$work/out" && grep -q "tree/build/setup.log"
 # Nothing missing: apt is not asked at all.
 setup test FAKE_INSTALLED=yes
 [ "$status" = 0 ] && [ ! -s "$work/log/apt" ] || fail "all installed: status $status, apt asked"
+
+# Without apt: the needs in plain words, checked with what is on the PATH. The PATH holds only
+# the shell's basic tools and, case by case, stand-ins for the needs present.
+mkdir -p "$work/sys" "$work/all" "$work/qt/platforms" "$work/qt-x11/platforms"
+for tool in bash env dirname sed grep cat; do ln -s "$(command -v "$tool")" "$work/sys/$tool"; done
+touch "$work/qt/platforms/libqxcb.so" "$work/qt/platforms/libqwayland-generic.so" \
+    "$work/qt-x11/platforms/libqxcb.so"
+present() { printf '#!/bin/sh\n%s\n' "$2" >"$work/all/$1" && chmod +x "$work/all/$1"; }
+for tool in c++ clang; do present "$tool" 'cat >/dev/null'; done
+present cmake 'echo "cmake version ${FAKE_CMAKE:-3.25.1}"'
+present pkg-config 'exit 0'
+present qtpaths6 "echo \"\${FAKE_QT:-$work/qt}\""
+present fc-list 'echo "Open Sans"'
+for tool in ninja valgrind time Xvfb xauth xdotool convert xprop xwininfo xdpyinfo setxkbmap \
+    xkbcomp weston desktop-file-validate appstreamcli gio; do
+    present "$tool" 'exit 0'
+done
+# setup_without_apt SET SETTINGS TOOL...: runs the copy with the settings (NAME=VALUE words) and
+# only the named stand-ins present.
+setup_without_apt() {
+    local set=$1 settings=$2 tool
+    shift 2
+    rm -rf "$work/have"
+    mkdir "$work/have"
+    for tool in "$@"; do ln -s "$work/all/$tool" "$work/have/$tool"; done
+    status=0
+    # shellcheck disable=SC2086  # the settings are words
+    env -i PATH="$work/have:$work/sys" $settings bash "$work/tree/tools/setup.sh" "$set" >"$work/out" 2>&1 ||
+        status=$?
+}
+everything=$(ls "$work/all")
+game_words='a C++20 compiler|CMake 3.25|Ninja|pkg-config|Qt 6 Widgets|X11 platform plugin'
+game_words+='|Wayland platform plugin|xkbcommon|wayland-client|Open Sans'
+# Each case: the set, the stand-ins left out, their settings, and the needs then named missing.
+while IFS='|' read -r set absent settings words; do
+    # shellcheck disable=SC2086  # the absent tools are words
+    setup_without_apt "$set" "$settings" $(grep -vxF -f <(tr ' ' '\n' <<<"${absent:-none}") <<<"$everything")
+    missing=$(sed -n 's/^  missing: //p' "$work/out")
+    if [ -z "$words" ]; then
+        [ "$status" = 0 ] && grep -q "no apt here; all that" "$work/out" ||
+            fail "no apt, $set, all there: status $status: $(cat "$work/out")"
+        continue
+    fi
+    [ "$status" != 0 ] || fail "no apt, $set without $absent $settings: status 0"
+    expected=$(tr '|' '\n' <<<"$words")
+    [ "$(grep -cFf <(echo "$expected") <<<"$missing")" = "$(wc -l <<<"$missing")" ] &&
+        [ "$(wc -l <<<"$expected")" = "$(wc -l <<<"$missing")" ] ||
+        fail "no apt, $set without $absent $settings: missing should be $words: $(cat "$work/out")"
+    # What is missing comes first, then what is there.
+    awk '/^  present: / { p = 1 } /^  missing: / && p { bad = 1 } END { exit bad }' "$work/out" ||
+        fail "no apt, $set: missing not first: $(cat "$work/out")"
+done <<CASES
+game|||
+test|||
+game||FAKE_CMAKE=4.1.2|
+game|$(tr '\n' ' ' <<<"$everything")||$game_words
+game|c++ ninja||a C++20 compiler|Ninja
+game||FAKE_CMAKE=3.24.3|CMake 3.25
+game|qtpaths6||X11 platform plugin|Wayland platform plugin
+game||FAKE_QT=$work/qt-x11|Wayland platform plugin
+game|pkg-config||pkg-config|Qt 6 Widgets|xkbcommon|wayland-client
+game|fc-list||Open Sans
+test|weston clang||Weston|clang with its sanitizer
+test|time xprop||GNU time|X11 utilities
+CASES
 
 [ "$failures" = 0 ] || exit 1
 echo "setup packages: all cases passed"

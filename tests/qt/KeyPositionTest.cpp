@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 
 namespace {
@@ -87,6 +88,15 @@ protected:
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "no keymap for " << layout.Names;
     }
+
+    // Each press on its layout fires the action of its row.
+    static void ExpectActions(std::span<const TPress> presses) {
+        TGameKeys keys;
+        for (const TPress& p : presses) {
+            ASSERT_TRUE(Use(p.Layout)) << p.What;
+            EXPECT_EQ(keys.Press(p), p.Fires) << p.What;
+        }
+    }
 };
 
 TEST_F(KeyboardLayouts, LetterKeysActByLabelOnLatinLayoutsAndByPlaceOnOthers) {
@@ -126,11 +136,7 @@ TEST_F(KeyboardLayouts, LetterKeysActByLabelOnLatinLayoutsAndByPlaceOnOthers) {
         {"Return", dvorak, Qt::Key_Return, PlaceReturn, "\r", Qt::NoModifier, "Return"},
         {"Up", ru, Qt::Key_Up, PlaceUp, "", Qt::NoModifier, "Up"},
     };
-    TGameKeys keys;
-    for (const TPress& p : presses) {
-        ASSERT_TRUE(Use(p.Layout)) << p.What;
-        EXPECT_EQ(keys.Press(p), p.Fires) << p.What;
-    }
+    ExpectActions(presses);
 }
 
 // The active group decides, not the first one of the keymap.
@@ -158,11 +164,7 @@ TEST_F(KeyboardLayouts, TheActiveGroupDecides) {
          Qt::NoModifier,
          "W"},
     };
-    TGameKeys keys;
-    for (const TPress& p : presses) {
-        ASSERT_TRUE(Use(p.Layout)) << p.What;
-        EXPECT_EQ(keys.Press(p), p.Fires) << p.What;
-    }
+    ExpectActions(presses);
 }
 
 // Where nothing tells the layout, a letter of another script still acts by its place, and a
@@ -176,11 +178,7 @@ TEST_F(KeyboardLayouts, WithoutALayoutTheTextDecides) {
         {"z at the place of W", NoLayout, Qt::Key_Z, PlaceW, "z", Qt::NoModifier, ""},
         {"Escape", NoLayout, Qt::Key_Escape, PlaceEscape, "\x1b", Qt::NoModifier, "Escape"},
     };
-    TGameKeys keys;
-    for (const TPress& p : presses) {
-        ASSERT_TRUE(Use(p.Layout)) << p.What;
-        EXPECT_EQ(keys.Press(p), p.Fires) << p.What;
-    }
+    ExpectActions(presses);
 }
 
 // Which layouts count as Latin ones, by the letters on their letter keys.

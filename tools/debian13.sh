@@ -105,11 +105,16 @@ mkdir -m 0700 "$run/tmp/Prüf ordner"
 clone="$run/tmp/Prüf ordner/p"
 git clone --quiet "$repo" "$clone"
 
+# One run at a time builds; one killed before it could clean up leaves a partial tree behind.
+exec 9>"$system.lock"
+flock 9
 if [ -f "$system/.quenbarsnake-stamp" ] && [ "$(stamp)" = "$(cat "$system/.quenbarsnake-stamp")" ]; then
     echo "debian13: the Debian 13 system in $system is up to date"
 else
+    for stale in "$system".partial.*; do remove_tree "${stale%.tar}"; done
     build_system
 fi
+exec 9>&-
 
 # Root inside keeps every capability, so that apt, mounts, user namespaces and tests that drop to
 # "nobody" work as on a machine of its own; an ordinary user is root only in a user namespace.

@@ -1,6 +1,7 @@
 #pragma once
-// What the program asks of its surroundings: its title, the folder it runs from, the clock for
-// the random seed, and the standard error box for a failure that reaches the event loop.
+// What the program asks of its surroundings: its title, a display to open its window on, the
+// folder it runs from, the clock for the random seed, and the standard error box for a failure
+// that reaches the event loop.
 
 #include <QString>
 #include <cstdint>
@@ -8,6 +9,16 @@
 
 // The program's name as the desktop shows it; also the caption of the standard error box.
 inline const QString ApplicationTitle = QStringLiteral("QuenbarSnake");
+
+// Whether the window has somewhere to go: an X server or a Wayland compositor answers, or the
+// player has named a Qt platform (QT_QPA_PLATFORM), which Qt then answers for itself. Runs before
+// the application, which would abort without a display.
+bool DisplayFound();
+
+// What the program says, and then ends, when no display is found.
+inline constexpr const char* NoDisplayMessage =
+    "quenbarsnake: no X11 or Wayland display found. Start it inside a desktop session, or set "
+    "DISPLAY or WAYLAND_DISPLAY to a display server that runs.";
 
 // The folder of the running program, with its trailing separator. Tests may point it elsewhere;
 // an empty folder puts the real one back.

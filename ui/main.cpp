@@ -4,8 +4,13 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
+    if (!DisplayFound()) {
+        std::fprintf(stderr, "%s\n", NoDisplayMessage);
+        return 1;
+    }
     ChooseDesktopPlatform();
     QApplication app(argc, argv);
     // The name the desktop shows; no display name, which Qt would append to the caption.

@@ -110,16 +110,17 @@ private:
     std::string Folder;
 };
 
-// Writes to regular files fail once they would grow past a few bytes, as on a disk that breaks
-// down mid-write: the process's file size limit, with its signal ignored so that the write
-// reports the error instead.
+// Writes to regular files fail once they would grow past 48 bytes, as on a disk that breaks down
+// mid-write: the process's file size limit, with its signal ignored so that the write reports
+// the error instead. The level a save changes stands within the first 48 bytes of the settings
+// file, so a write stopped there leaves a file that differs from the old one.
 class TFailingWrites {
 public:
     TFailingWrites() {
         getrlimit(RLIMIT_FSIZE, &Saved);
         OldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = Saved;
-        small.rlim_cur = 16;
+        small.rlim_cur = 48;
         Active = setrlimit(RLIMIT_FSIZE, &small) == 0;
     }
     ~TFailingWrites() {
@@ -456,6 +457,19 @@ enum class TDuring {
 
 void Nothing(const QString&) {}
 
+// The same bytes; else the sizes and where they first differ.
+::testing::AssertionResult SameBytes(const QByteArray& now, const QByteArray& before) {
+    if (now == before)
+        return ::testing::AssertionSuccess();
+    qsizetype at = 0;
+    while (at < now.size() && at < before.size() && now[at] == before[at])
+        ++at;
+    return ::testing::AssertionFailure()
+           << now.size() << " bytes now, " << before.size() << " before; from byte " << at
+           << " now \"" << now.mid(at, 40).toStdString() << "\", before \""
+           << before.mid(at, 40).toStdString() << '"';
+}
+
 // Something in the way of the save, and how it goes again.
 struct TSaveFault {
     const char* Name;
@@ -609,7 +623,7 @@ protected:
             ExpectWriteError();
         }
         if (QFileInfo(IniPath()).isFile()) {
-            EXPECT_EQ(ReadIniAnyway(), before) << "the old file is as it was";
+            EXPECT_TRUE(SameBytes(ReadIniAnyway(), before)) << "the old file is as it was";
         }
         EXPECT_EQ(Entries(), entries) << "no half-written file is left behind";
     }

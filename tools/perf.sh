@@ -1,26 +1,88 @@
 #!/usr/bin/env bash
-# Every performance figure in one go: builds into BUILD_DIR, then runs the benchmarks (medians of
-# five runs), the instruction counts per tick, the tick period on the real event loop under Xvfb,
-# and the start-up, idle and memory probe. Takes about five minutes.
-#   tools/perf.sh [BUILD_DIR]
+# Every performance figure in one go: installs what the probes need, builds into BUILD_DIR, then
+# runs the benchmarks (medians of five runs), the instruction counts per tick, the tick period on
+# the real event loop under Xvfb, and the start-up, idle and memory probe; last it prints the
+# figures in the units of the README's table, each beside its target. A figure that misses its
+# target is reported, not an error: the script fails only when a probe cannot run.
+# --quick runs every probe fewer times, for a check that they all still work.
+#   tools/perf.sh [--quick] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+repetitions=5 ticks=50 periods=200 starts=7 idle=10
+if [ "${1:-}" = --quick ]; then
+    repetitions=3 ticks=10 periods=40 starts=3 idle=3
+    shift
+fi
 build=${1:-build-perf}
-tools/setup.sh
+tools/setup.sh test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$build" -j2 quenbarsnake bench/all >/dev/null
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
 
-echo "== Benchmarks, medians of 5 runs"
-"$build/bench/snake_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    2>/dev/null | grep -E '^(Benchmark|Run on)|_median'
-echo "== Instructions per tick (callgrind)"
-tools/callgrind.sh "$build"
+echo "== Benchmarks, medians of $repetitions runs"
+"$build/bench/snake_bench" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true 2>/dev/null | tee "$out/bench" |
+    grep -E '^(Benchmark|Run on)|_median'
+echo "== Instructions per tick (callgrind, $ticks ticks)"
+tools/callgrind.sh "$build" "$ticks" | tee "$out/callgrind"
 # The probes run twice: as they come, and again at the highest priority, which tells the game's
-# own delays from those of the other jobs sharing the machine.
+# own delays from those of the other jobs sharing the machine. The table shows the second run.
 for priority in 0 -20; do
-    echo "== Tick period, 200 periods each, under Xvfb, nice $priority"
+    echo "== Tick period, $periods periods each, under Xvfb, nice $priority"
     QT_QPA_PLATFORM=xcb nice -n "$priority" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-        "$build/bench/tick_probe" 200 2>/dev/null
+        "$build/bench/tick_probe" "$periods" 2>/dev/null | tee "$out/ticks"
     echo "== Start-up, idle menu and memory, under Xvfb, nice $priority"
-    nice -n "$priority" tools/startup-probe.sh "$build" 7 2>/dev/null
+    nice -n "$priority" tools/startup-probe.sh "$build" "$starts" "$idle" 2>/dev/null |
+        tee "$out/startup"
 done
+
+# figure NAME VALUE: VALUE, or stops when a probe printed nothing for NAME.
+figure() {
+    [ -n "$2" ] || { echo "perf: no figure for $1" >&2; exit 1; }
+    printf '%s' "$2"
+}
+# The median real time of one benchmark, in ms.
+tick_ms() { awk -v b="$1_median" '$1 == b { printf "%.2f", $2 / 1000 }' "$out/bench"; }
+# The instructions per tick of one callgrind case, in millions.
+instructions() { awk -v c="$1" '$0 ~ "^" c " " { printf "%.2f", $3 / 1e6 }' "$out/callgrind"; }
+# One field of the game's tick probe at one interval.
+period() {
+    awk -v i="$1" -v f="$2" '$1 == "Timer1" && $2 == i {
+        for (n = 1; n <= NF; n++) if ($n == f) { v = $(n + 1); sub(/,$/, "", v); print v } }' \
+        "$out/ticks"
+}
+startup() { sed -n "s/^$1.* \([0-9.][0-9.]*\) $2.*/\1/p" "$out/startup" | head -n 1; }
+# verdict VALUE LIMIT: whether VALUE stays within LIMIT.
+verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v + 0 <= l + 0 ? "met" : "MISSED") }'; }
+
+single=$(figure "single-player tick" "$(tick_ms SinglePlayerTick/length:290)")
+two=$(figure "two-player tick" "$(tick_ms TwoPlayerTick/length:145)")
+single_ir=$(figure "single-player instructions" "$(instructions "single-player, 290")")
+two_ir=$(figure "two-player instructions" "$(instructions "two-player, 145")")
+error100=$(figure "mean error at 100 ms" "$(period 100 error)")
+error50=$(figure "mean error at 50 ms" "$(period 50 error)")
+jitter100=$(figure "p99 jitter at 100 ms" "$(period 100 jitter)")
+jitter50=$(figure "p99 jitter at 50 ms" "$(period 50 jitter)")
+idle_ms=$(figure "idle CPU" "$(startup "menu idle" ms)")
+first=$(figure "start-up" "$(startup "start-up to first frame" ms)")
+peak=$(figure "peak memory" "$(startup "peak resident memory" MB)")
+abs() { tr -d +- <<<"$1"; }
+
+echo "== The figures as the README's table gives them (probes at nice -20)"
+row() { printf '%-40s %-10s %-25s %s\n' "$@"; }
+row "What" "Target" "Measured" ""
+row "Single-player tick, 290 segments" "<= 1 ms" "$single ms (${single_ir} M instr.)" \
+    "$(verdict "$single" 1)"
+row "Two-player tick, two snakes of 145" "<= 1 ms" "$two ms (${two_ir} M instr.)" \
+    "$(verdict "$two" 1)"
+worst_error=$(printf '%s\n' "$(abs "$error100")" "$(abs "$error50")" | sort -g | tail -n 1)
+row "Tick period at 100 / 50 ms: mean error" "<= 0.5 %" "$error100 / $error50 %" \
+    "$(verdict "$worst_error" 0.5)"
+worst_jitter=$(printf '%s\n' "$jitter100" "$jitter50" | sort -g | tail -n 1)
+row "Tick period at 100 / 50 ms: p99 jitter" "<= 2 ms" "$(printf '%.1f / %.1f' "$jitter100" \
+    "$jitter50") ms" "$(verdict "$worst_jitter" 2)"
+row "Menu idle for $idle s" "no CPU" "$idle_ms ms" "$(verdict "$idle_ms" 0)"
+row "Start-up to first frame (Xvfb)" "<= 100 ms" "$(printf '%.0f' "$first") ms" \
+    "$(verdict "$first" 100)"
+row "Peak resident memory" "<= 40 MB" "$peak MB" "$(verdict "$peak" 40)"

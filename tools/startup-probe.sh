@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Under Xvfb: the time from starting the program to the first frame of its window on screen
 # (median of RUNS starts after one to warm the file cache), the CPU time the menu uses while it
-# idles for 10 s, and the peak resident memory of a run that plays a round and quits.
-#   tools/startup-probe.sh [BUILD_DIR] [RUNS]
+# idles for IDLE seconds (10), and the peak resident memory of a run that plays a round and quits.
+#   tools/startup-probe.sh [BUILD_DIR] [RUNS] [IDLE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-perf}")
 runs=${2:-7}
+idle=${3:-10}
 probe=$build/bench/startup_probe
 [ -x "$probe" ] && [ -x "$build/quenbarsnake" ] || { echo "build $build first" >&2; exit 1; }
 
@@ -62,10 +63,10 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 start "$work/quenbarsnake" >/dev/null
 sleep 1
 before=$(cpu_ticks "$game")
-sleep 10
+sleep "$idle"
 after=$(cpu_ticks "$game")
 hz=$(getconf CLK_TCK)
-echo "menu idle for 10 s: $(((after - before) * 1000 / hz)) ms of CPU time"
+echo "menu idle for $idle s: $(((after - before) * 1000 / hz)) ms of CPU time"
 stop
 
 # Peak memory over a whole run: the menu, a round of a few seconds, back, and "Beenden".
@@ -76,6 +77,7 @@ for key in Return sleep Escape Down Down Down Return; do
     if [ "$key" = sleep ]; then sleep 3; else xdotool key "$key"; sleep 0.2; fi
 done
 for _ in $(seq 100); do [ -s "$work/time.txt" ] && break; sleep 0.1; done
-game=""
 rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+[ -n "$rss" ] || { echo "the game did not end on Beenden within 10 s" >&2; exit 1; }
+game=""
 echo "peak resident memory: $((rss / 1024)) MB ($rss kB)"

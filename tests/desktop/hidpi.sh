@@ -83,8 +83,8 @@ first_tick() {
     local cell column differing
     x_shot "$wid" "$round" || return 1
     if [ "$("$pixels" count "$round" 224 256 32 32 '!#000000')" != 0 ]; then
-        seen="the second tick already: the head at (7, 8)"
-        fail "the first tick was not seen"
+        fail "the first tick was not seen: the second brought the head to (7, 8)" \
+            "(before it: $seen)"
     fi
     for cell in "${tiles[@]}"; do
         column=${cell%%:*}

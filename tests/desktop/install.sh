@@ -64,12 +64,7 @@ class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [[ "$(xprop -id "$wid" WM_CLASS)" == *"\"$class\"" ]] || fail "window class is not $class"
 # "Beenden" after one step up in level writes Schwierigkeitsgrad=1 beside the program.
 x_until "no menu" x_selected "$wid" Einzelspieler
-x_select_by "$wid" Down Mehrspieler
-x_select_by "$wid" Down Schwierigkeitsgrad
-x_level_up "$wid"
-x_select_by "$wid" Down Beenden
-x_keys "$wid" Return
-x_wait_end "program did not end on Beenden"
+x_quit_one_level_up "$wid"
 grep -qx 'Schwierigkeitsgrad=1' "$folder/Snake.ini" || fail "level not saved beside the program"
 grep -qx '; mine' "$folder/Snake.ini" || fail "player's file rewritten"
 for d in "$work" "$prefix/bin"; do

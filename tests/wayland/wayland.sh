@@ -6,8 +6,8 @@
 # - Weston leaves title bars to its clients; with an X server beside it, standing in for
 #   XWayland, the game goes there, where the window manager's title bar keeps the fixed size.
 # - Real keys through Weston on its X11 backend, on a Russian layout, the game still seeing no X
-#   server: a round starts, its first tick draws the snake, Escape returns to the menu, and the
-#   key at the place of W steers player 2.
+#   server: a round starts, its first tick draws the snake and the second moves it and erases
+#   the old tail, Escape returns to the menu, and the key at the place of W steers player 2.
 set -euo pipefail
 program=$1
 pixels=$2
@@ -146,7 +146,7 @@ nested_menu() {
     client_origin "$shot" && shows_menu "$shot" $origin
 }
 x_until "no menu on the nested compositor" nested_menu
-first_tick() { x_shot "$output" "$shot" && x_first_tick "$shot" $origin; }
+tick() { x_shot "$output" "$shot" && x_tick "$shot" $origin "$1"; }
 menu_again() { x_shot "$output" "$shot" && shows_menu "$shot" $origin; }
 two_selected() {
     local entry
@@ -158,7 +158,8 @@ two_selected() {
 first_tick_of_two() { x_shot "$output" "$shot" && x_first_tick_of_two "$shot" $origin; }
 
 x_keys "$output" Return
-x_until "no first tick of the round" first_tick
+x_until "no first tick of the round" tick 1
+x_until "no second tick of the round" tick 2
 x_keys "$output" Escape
 x_until "Escape did not bring the menu back" menu_again
 x_keys "$output" Down

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The built program in a real X window: caption and size, a round that starts and draws its snake
-# after the first tick, Escape back to the menu, and "Beenden" saving the level and ending it.
+# The built program in a real X window: caption and size, a round that starts, draws its snake at
+# the first tick and moves it at the second, erasing the old tail; Escape back to the menu, and
+# "Beenden" saving the level and ending it.
 #   smoke.sh PROGRAM PIXEL-READER OUTPUT-FOLDER
 set -euo pipefail
 program=$1
@@ -21,21 +22,17 @@ geometry=$(xdotool getwindowgeometry "$wid")
 [[ "$geometry" == *"Geometry: 352x272"* ]] || fail "client size: $geometry"
 
 shot="$work/shot.png"
-first_tick() { x_shot "$wid" "$shot" && x_first_tick "$shot" 0 0; }
+tick() { x_shot "$wid" "$shot" && x_tick "$shot" 0 0 "$1"; }
 
 x_until "no menu with Einzelspieler red" x_selected "$wid" Einzelspieler
 [ "$(x_pixel "$shot" 8 8)" != "#000000" ] || fail "frame not drawn"
 
 x_keys "$wid" Return
-x_until "no first tick of the round" first_tick
+x_until "no first tick of the round" tick 1
+x_until "no second tick of the round" tick 2
 
 x_select_by "$wid" Escape Einzelspieler
-x_select_by "$wid" Down Mehrspieler
-x_select_by "$wid" Down Schwierigkeitsgrad
-x_level_up "$wid"
-x_select_by "$wid" Down Beenden
-x_keys "$wid" Return
-x_wait_end "program did not end on Beenden"
+x_quit_one_level_up "$wid"
 seen=$(grep Schwierigkeitsgrad "$work/Snake.ini") || seen="no level in Snake.ini"
 [[ "$seen" == "Schwierigkeitsgrad=1" ]] || fail "level not saved"
 echo "x11 smoke test passed"

@@ -137,9 +137,11 @@ INI
 }
 
 # A screenshot of the X window into the file; it is what the next failure message shows.
+# ImageMagick 7 takes it as "magick import", and may leave out the old name.
+if command -v import >/dev/null; then x_import=(import); else x_import=(magick import); fi
 x_shot() {
     seen_picture=$2
-    import -window "$1" "$2" 2>/dev/null
+    "${x_import[@]}" -window "$1" "$2" 2>/dev/null
 }
 
 # The colour of one pixel (x, y) of a picture, as #RRGGBB.
@@ -190,24 +192,25 @@ x_menu_left() {
     return 1
 }
 
-# Whether a picture shows a single-player round just after its first tick, in the client area at
-# (x, y): the head has moved from (9, 8) to (8, 8) and the old tail at (12, 8) is gone, while the
-# second tick, which brings the head to (7, 8), has not come yet.
-x_first_tick() {
-    local cells
-    cells=$(x_cells_drawn "$1" "$2" "$3" 7 8 8 8 12 8)
+# Whether a picture shows a single-player round just after its tick n (1 or 2), in the client area
+# at (x, y): the head, which starts at (9, 8) going left, has come to (9 - n, 8), and the old
+# tail at (13 - n, 8) is erased, while the next tick, one cell further, has not come yet.
+x_tick() {
+    local n=$4 cells
+    local head=$((9 - n)) tail=$((13 - n)) next=$((8 - n))
+    cells=$(x_cells_drawn "$1" "$2" "$3" "$next" 8 "$head" 8 "$tail" 8)
     case $cells in
-    ?1?) x_menu_left "$@" || return 1 ;;
+    ?1?) x_menu_left "$1" "$2" "$3" || return 1 ;;
     *)
-        seen="no snake head at (8, 8)"
+        seen="no snake head at ($head, 8)"
         return 1
         ;;
     esac
     if [ "${cells:0:1}" = 1 ]; then
-        seen="the second tick already: the head at (7, 8); ticks too short to tell apart"
-        fail "the first tick was not seen"
+        fail "tick $n was not seen: the next one already brought the head to ($next, 8)" \
+            "(before it: $seen)"
     fi
-    seen="the head at (8, 8), but the old tail at (12, 8) not erased"
+    seen="the head at ($head, 8), but the old tail at ($tail, 8) not erased"
     [ "${cells:2:1}" = 0 ]
 }
 
@@ -230,8 +233,7 @@ x_first_tick_of_two() {
         fail "two heads for snake 2"
         ;;
     *)
-        seen="the second tick already: snake 2's head two cells from (14, 8)"
-        fail "the first tick was not seen"
+        fail "the first tick was not seen: snake 2's head is already two cells from (14, 8)"
         ;;
     esac
     seen="snake 2's head went $went"
@@ -275,4 +277,15 @@ x_wait_end() {
 x_ended() {
     seen="the program still running"
     ! kill -0 "$pid" 2>/dev/null
+}
+
+# From the menu with Einzelspieler red in the X window: the level one step up, then "Beenden",
+# which saves it and ends the program $pid.
+x_quit_one_level_up() {
+    x_select_by "$1" Down Mehrspieler
+    x_select_by "$1" Down Schwierigkeitsgrad
+    x_level_up "$1"
+    x_select_by "$1" Down Beenden
+    x_keys "$1" Return
+    x_wait_end "program did not end on Beenden"
 }

@@ -8,9 +8,9 @@
 #   tools/perf.sh [--quick] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repetitions=5 ticks=50 periods=200 starts=7 idle=10
+repetitions=5 ticks=50 periods=200 starts=7 idle=10 min_time=0.5
 if [ "${1:-}" = --quick ]; then
-    repetitions=3 ticks=10 periods=40 starts=3 idle=3
+    repetitions=3 ticks=10 periods=40 starts=3 idle=3 min_time=0.05
     shift
 fi
 build=${1:-build-perf}
@@ -22,7 +22,7 @@ trap 'rm -rf "$out"' EXIT
 
 echo "== Benchmarks, medians of $repetitions runs"
 "$build/bench/snake_bench" --benchmark_repetitions="$repetitions" \
-    --benchmark_report_aggregates_only=true 2>/dev/null | tee "$out/bench" |
+    --benchmark_min_time="$min_time" --benchmark_report_aggregates_only=true 2>/dev/null | tee "$out/bench" |
     grep -E '^(Benchmark|Run on)|_median'
 echo "== Instructions per tick (callgrind, $ticks ticks)"
 tools/callgrind.sh "$build" "$ticks" | tee "$out/callgrind"

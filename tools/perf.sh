@@ -19,6 +19,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$build" -j2 quenbarsnake bench/all >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+trap 'echo "perf: the probe above failed to run" >&2' ERR
 
 echo "== Benchmarks, medians of $repetitions runs"
 "$build/bench/snake_bench" --benchmark_repetitions="$repetitions" \

@@ -144,7 +144,7 @@ game_words='a C++20 compiler|CMake 3.25|Ninja|pkg-config|Qt 6 Widgets|X11 platfo
 game_words+='|Wayland platform plugin|xkbcommon|wayland-client|Open Sans'
 # Each case: the set, the stand-ins left out, their settings, and the needs then named missing.
 while IFS='|' read -r set absent settings words; do
-    # shellcheck disable=SC2086  # the absent tools are words
+    # shellcheck disable=SC2046  # the tools present are words
     setup_without_apt "$set" "$settings" $(grep -vxF -f <(tr ' ' '\n' <<<"${absent:-none}") <<<"$everything")
     missing=$(sed -n 's/^  missing: //p' "$work/out")
     if [ -z "$words" ]; then

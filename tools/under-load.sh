@@ -35,26 +35,31 @@ stop_load() {
 trap stop_load EXIT
 trap "exit 1" INT TERM
 
-# The command name and parent of a process, from /proc; nothing once it is gone.
-command_of() { cat "/proc/$1/comm" 2>/dev/null || true; }
-parent_of() { awk '{ sub(/^.*\) /, ""); print $2 }' "/proc/$1/stat" 2>/dev/null || true; }
+# The command name of a process into $name, read without starting any: the staller must keep
+# up with the tests on a busy machine. Fails once the process is gone.
+name_of() {
+    name=""
+    { read -r name <"/proc/$1/comm"; } 2>/dev/null
+}
 
 # Whether the process descends from this script, by its chain of parents.
 ours() {
-    local p=$1
-    while [ -n "$p" ] && [ "$p" -gt 1 ]; do
+    local p=$1 stat fields
+    while [ "$p" -gt 1 ]; do
         [ "$p" = "$script" ] && return 0
-        p=$(parent_of "$p")
+        { read -r stat <"/proc/$p/stat"; } 2>/dev/null || return 1
+        read -r -a fields <<<"${stat##*) }" # state, parent, ...
+        p=${fields[1]}
     done
     return 1
 }
 
 # The game's processes among this script's descendants.
 games() {
-    local dir p
+    local dir name
     for dir in /proc/[0-9]*; do
-        p=${dir#/proc/}
-        [ "$(command_of "$p")" = quenbarsnake ] && ours "$p" && echo "$p"
+        name_of "${dir#/proc/}" && [ "$name" = quenbarsnake ] || continue
+        ours "${dir#/proc/}" && echo "${dir#/proc/}"
     done
     return 0
 }
@@ -67,14 +72,14 @@ some_time() {
 
 # Pauses one of the game's processes at a time, and never leaves one paused when it ends.
 stall() {
-    local paused="" candidates victim
+    local paused="" candidates victim stalls=0
     resume() {
-        if [ -n "$paused" ] && [ "$(command_of "$paused")" = quenbarsnake ]; then
+        if [ -n "$paused" ] && name_of "$paused" && [ "$name" = quenbarsnake ]; then
             kill -CONT "$paused" 2>/dev/null || true
         fi
         paused=""
     }
-    trap 'resume; exit 0' TERM
+    trap 'resume; echo "the staller paused the game $stalls times"; exit 0' TERM
     while :; do
         sleep "$(some_time 0 1000)"
         mapfile -t candidates < <(games)
@@ -85,6 +90,7 @@ stall() {
             paused=""
             continue
         }
+        stalls=$((stalls + 1))
         sleep "$(some_time 200 1000)"
         resume
     done

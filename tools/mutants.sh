@@ -99,7 +99,7 @@ parse() {
 }
 
 describe() {
-    printf '%s: %s -> %s' "$FILE" "$FROM" "${TO:-(line deleted)}"
+    printf '%s: %s%s -> %s' "$FILE" "${ANCHOR:+$ANCHOR ... }" "$FROM" "${TO:-(line deleted)}"
 }
 
 build_target() {

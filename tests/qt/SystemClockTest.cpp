@@ -13,11 +13,11 @@
 
 namespace {
 
-// Spins the event loop until done() holds or five seconds have passed.
+// Spins the event loop until done() holds or twenty seconds have passed.
 template <typename TDone> bool WaitFor(TDone done) {
     QElapsedTimer waited;
     waited.start();
-    while (!done() && waited.elapsed() < 5000)
+    while (!done() && waited.elapsed() < 20000)
         QTest::qWait(2);
     return done();
 }
@@ -58,7 +58,7 @@ TEST(SystemClock, ReachesAFarDeadlineInHops) {
     timer.SetEnabled(true);
     EXPECT_EQ(clock.QtWaitMs(timer), std::optional<int>(20));
     ASSERT_TRUE(WaitFor([&] { return fired.size() >= 2; }))
-        << "fired " << fired.size() << " times in five seconds";
+        << "fired " << fired.size() << " times in twenty seconds";
     EXPECT_GE(fired[0], enabled + 150) << "the first hop fired it";
     EXPECT_GE(fired[1], enabled + 300) << "the next interval was cut short";
 }

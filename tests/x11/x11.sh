@@ -171,13 +171,14 @@ x_red_entry() {
 # Which of these cells (column, row) of the client area at (x, y) of a picture show anything but
 # the black ground, as a word of 1 and 0: one look at the picture for all of them.
 x_cells_drawn() {
-    local picture=$1 x=$2 y=$3 points=() colour word=""
+    local picture=$1 x=$2 y=$3 points=() colours colour word=""
     shift 3
     while [ $# -gt 0 ]; do
         points+=($((x + $1 * 16 + 8)) $((y + $2 * 16 + 8)))
         shift 2
     done
-    for colour in $("$pixels" pixel "$picture" "${points[@]}"); do
+    colours=$("$pixels" pixel "$picture" "${points[@]}") || return 1
+    for colour in $colours; do
         if [ "$colour" = "#000000" ]; then word+=0; else word+=1; fi
     done
     echo "$word"
@@ -198,7 +199,8 @@ x_menu_left() {
 x_tick() {
     local n=$4 cells
     local head=$((9 - n)) tail=$((13 - n)) next=$((8 - n))
-    cells=$(x_cells_drawn "$1" "$2" "$3" "$next" 8 "$head" 8 "$tail" 8)
+    cells=$(x_cells_drawn "$1" "$2" "$3" "$next" 8 "$head" 8 "$tail" 8) ||
+        fail "the pixel reader could not read $1"
     case $cells in
     ?1?) x_menu_left "$1" "$2" "$3" || return 1 ;;
     *)
@@ -221,7 +223,8 @@ x_first_tick_of_two() {
     local cells
     went=""
     # above, beside, and one further each way
-    cells=$(x_cells_drawn "$1" "$2" "$3" 14 7 15 8 14 6 16 8)
+    cells=$(x_cells_drawn "$1" "$2" "$3" 14 7 15 8 14 6 16 8) ||
+        fail "the pixel reader could not read $1"
     seen="a round before its first tick: nothing above or beside (14, 8)"
     [ "$cells" != 0000 ] || return 1
     x_menu_left "$@" || return 1

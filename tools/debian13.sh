@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016  # apt's format fields and mmdebstrap's hooks expand where they run
 # Runs the whole suite on Debian 13 "trixie". A minimal trixie system with the game's and the
 # tests' packages is built once with mmdebstrap, from the archive this machine's apt uses, and kept
 # in a cache folder ($QUENBARSNAKE_DEBIAN13, by default ~/.cache/quenbarsnake/debian13); it is

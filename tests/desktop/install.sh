@@ -19,7 +19,10 @@ x_undo() {
 }
 [ -f "$manifest" ] && cp "$manifest" "$work/manifest"
 
-install_into() { cmake --install "$build" --prefix "$1" >"$work/install.log"; }
+install_into() {
+    cmake --install "$build" --prefix "$1" >"$work/install.log" 2>&1 ||
+        fail "installing into $1 failed: $(tail -3 "$work/install.log")"
+}
 
 install_into "$prefix"
 for f in bin/quenbarsnake lib/quenbarsnake/quenbarsnake; do

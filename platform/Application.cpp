@@ -4,9 +4,9 @@
 
 #include <QCoreApplication>
 #include <chrono>
-#include <dlfcn.h>
 #include <exception>
 #include <wayland-client.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -22,26 +22,12 @@ bool WaylandAnswers() {
     return display != nullptr;
 }
 
-// Through the XCB library that Qt's X11 plugin loads anyway, so the game needs no X headers.
 bool XAnswers() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
-    void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (!xcb)
-        return true; // nothing to ask with: Qt's plugin will tell
-    using TConnect = void* (*)(const char*, int*);
-    using TUse = int (*)(void*);
-    using TDisconnect = void (*)(void*);
-    const auto connect = reinterpret_cast<TConnect>(dlsym(xcb, "xcb_connect"));
-    const auto hasError = reinterpret_cast<TUse>(dlsym(xcb, "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<TDisconnect>(dlsym(xcb, "xcb_disconnect"));
-    bool answers = true;
-    if (connect && hasError && disconnect) {
-        void* connection = connect(nullptr, nullptr);
-        answers = hasError(connection) == 0;
-        disconnect(connection);
-    }
-    dlclose(xcb);
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
     return answers;
 }
 

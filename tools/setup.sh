@@ -52,7 +52,8 @@ game_needs=(
     "Qt 6 Widgets, for building against|module Qt6Widgets"
     "Qt 6's X11 platform plugin|plugin libqxcb"
     "Qt 6's Wayland platform plugin|plugin libqwayland"
-    "xkbcommon, for building against|module xkbcommon"
+    "xkbcommon with its X11 part, for building against|module xkbcommon && module xkbcommon-x11"
+    "xcb, for building against|module xcb"
     "wayland-client, for building against|module wayland-client"
     "the Open Sans font|font 'Open Sans'"
 )

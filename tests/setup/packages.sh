@@ -141,7 +141,7 @@ setup_without_apt() {
 }
 everything=$(ls "$work/all")
 game_words='a C++20 compiler|CMake 3.25|Ninja|pkg-config|Qt 6 Widgets|X11 platform plugin'
-game_words+='|Wayland platform plugin|xkbcommon|wayland-client|Open Sans'
+game_words+='|Wayland platform plugin|xkbcommon|xcb|wayland-client|Open Sans'
 # Each case: the set, the stand-ins left out, their settings, and the needs then named missing.
 while IFS='|' read -r set absent settings words; do
     # shellcheck disable=SC2046  # the tools present are words
@@ -169,7 +169,7 @@ game|c++ ninja||a C++20 compiler|Ninja
 game||FAKE_CMAKE=3.24.3|CMake 3.25
 game|qtpaths6||X11 platform plugin|Wayland platform plugin
 game||FAKE_QT=$work/qt-x11|Wayland platform plugin
-game|pkg-config||pkg-config|Qt 6 Widgets|xkbcommon|wayland-client
+game|pkg-config||pkg-config|Qt 6 Widgets|xkbcommon|xcb|wayland-client
 game|fc-list||Open Sans
 test|weston clang||Weston|clang with its sanitizer
 test|time xprop||GNU time|X11 utilities

@@ -157,6 +157,25 @@ two_selected() {
 }
 first_tick_of_two() { x_shot "$output" "$shot" && x_first_tick_of_two "$shot" $origin; }
 
+# Weston hands keys to the game only once it has given the game's window the focus, which no
+# screenshot shows, so a key pressed before that is lost. Down and Up are pressed, one at a time
+# and again while nothing answers, until the menu has answered both; Return then starts a round.
+next_press=0
+reach_entry() {
+    local entry key
+    x_shot "$output" "$shot" || return 1
+    entry=$(x_red_entry "$shot" $origin)
+    seen="the red entry: ${entry:-none}"
+    [ "$entry" = "$1" ] && return 0
+    ((SECONDS >= next_press)) || return 1
+    if [ "$entry" = Einzelspieler ]; then key=Down; else key=Up; fi
+    x_keys "$output" "$key"
+    next_press=$((SECONDS + 3))
+    return 1
+}
+x_until "the menu never answered a key" reach_entry Mehrspieler
+next_press=0
+x_until "Up did not bring back Einzelspieler" reach_entry Einzelspieler
 x_keys "$output" Return
 x_until "no first tick of the round" tick 1
 x_until "no second tick of the round" tick 2

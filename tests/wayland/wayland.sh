@@ -157,10 +157,16 @@ two_selected() {
 }
 first_tick_of_two() { x_shot "$output" "$shot" && x_first_tick_of_two "$shot" $origin; }
 
-# Weston hands keys to the game only once it has given the game's window the focus, which no
-# screenshot shows, so a key pressed before that is lost. Down and Up are pressed, one at a time
-# and again while nothing answers, until the menu has answered both; Return then starts a round.
+# Weston hands keys only to the window it has given the focus, which no screenshot shows, and
+# may not have given it to the game's yet. So, as a player would, the test clicks the window's
+# frame before it presses Down and Up, again while nothing answers, until the menu has answered
+# both; Return then starts a round.
 next_press=0
+click_game() {
+    read -r x y <<<"$origin"
+    xdotool mousemove --window "$output" $((x + 8)) $((y + 8)) click 1 \
+        mousemove --window "$output" 639 479
+}
 reach_entry() {
     local entry key
     x_shot "$output" "$shot" || return 1
@@ -169,6 +175,7 @@ reach_entry() {
     [ "$entry" = "$1" ] && return 0
     ((SECONDS >= next_press)) || return 1
     if [ "$entry" = Einzelspieler ]; then key=Down; else key=Up; fi
+    click_game
     x_keys "$output" "$key"
     next_press=$((SECONDS + 3))
     return 1

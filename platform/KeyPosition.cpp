@@ -2,26 +2,7 @@
 
 #include "platform/KeyboardLayout.h"
 
-#include <string_view>
-
 namespace {
-
-// The letters of the rows of a US keyboard, by the X key code of their first key: the key codes
-// of the Linux input layer, which X servers and Wayland compositors alike hand on as a key's
-// scan code.
-struct TLetterRow {
-    quint32 First;
-    std::string_view Letters;
-};
-constexpr TLetterRow UsRows[] = {{24, "qwertyuiop"}, {38, "asdfghjkl"}, {52, "zxcvbnm"}};
-
-// The letter of a US layout at the key with this scan code, or 0.
-char UsLetter(quint32 scanCode) {
-    for (const TLetterRow& row : UsRows)
-        if (scanCode >= row.First && scanCode - row.First < row.Letters.size())
-            return row.Letters[scanCode - row.First];
-    return 0;
-}
 
 enum class TTyped { Nothing, LatinLetter, OtherLetter, Mark };
 

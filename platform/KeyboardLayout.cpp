@@ -5,11 +5,18 @@
 
 #include <QChar>
 #include <memory>
+#include <string_view>
 
 namespace {
 
-// The X key codes of the letter keys of a US keyboard: the rows from Q, from A and from Z.
-constexpr xkb_keycode_t LetterRows[][2] = {{24, 33}, {38, 46}, {52, 58}};
+// The letters of the rows of a US keyboard, by the X key code of their first key: the key codes
+// of the Linux input layer, which X servers and Wayland compositors alike hand on as a key's
+// scan code.
+struct TLetterRow {
+    xkb_keycode_t First;
+    std::string_view Letters;
+};
+constexpr TLetterRow UsRows[] = {{24, "qwertyuiop"}, {38, "asdfghjkl"}, {52, "zxcvbnm"}};
 
 bool IsLatinLetter(char32_t c) {
     return QChar::isLetter(c) && QChar::script(c) == QChar::Script_Latin;
@@ -22,6 +29,13 @@ std::optional<bool>& ChosenByName() {
 
 } // namespace
 
+char UsLetter(uint32_t scanCode) {
+    for (const TLetterRow& row : UsRows)
+        if (scanCode >= row.First && scanCode - row.First < row.Letters.size())
+            return row.Letters[scanCode - row.First];
+    return 0;
+}
+
 bool TypesLatinLetters(xkb_keymap* keymap, xkb_layout_index_t group) {
     const std::unique_ptr<xkb_state, decltype(&xkb_state_unref)> state(xkb_state_new(keymap),
                                                                        &xkb_state_unref);
@@ -29,8 +43,8 @@ bool TypesLatinLetters(xkb_keymap* keymap, xkb_layout_index_t group) {
         return false;
     xkb_state_update_mask(state.get(), 0, 0, 0, 0, 0, group);
     int latin = 0, keys = 0;
-    for (const auto& [first, last] : LetterRows)
-        for (xkb_keycode_t key = first; key <= last; ++key, ++keys)
+    for (const TLetterRow& row : UsRows)
+        for (xkb_keycode_t key = row.First; key < row.First + row.Letters.size(); ++key, ++keys)
             latin +=
                 IsLatinLetter(xkb_keysym_to_utf32(xkb_state_key_get_one_sym(state.get(), key)));
     return 2 * latin > keys;

@@ -4,8 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source tools/steps.sh
 tools/setup.sh game
-step "configuring the game" build/configure.log \
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-step "building the game" build/build.log cmake --build build --target quenbarsnake
+step "configuring the game" build/configure.log cmake --preset game
+step "building the game" build/build.log cmake --build --preset game
 echo "starting build/quenbarsnake"
 exec build/quenbarsnake "$@"

@@ -1,9 +1,10 @@
 #include "bench/BenchWindow.h"
 
 #include "bench/Loop.h"
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
+#include "toolkit/Application.h"
+#include "toolkit/Clock.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Seams.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,9 +3,9 @@
 
 #include "bench/BenchWindow.h"
 #include "paint/BoardPainter.h"
-#include "platform/Controls.h"
-#include "platform/Pictures.h"
 #include "tests/support/ManualClock.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Pictures.h"
 
 #include <QCoreApplication>
 #include <QFile>

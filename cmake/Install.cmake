@@ -7,8 +7,8 @@
 set(SNAKE_FOLDER lib/quenbarsnake)
 
 install(TARGETS quenbarsnake RUNTIME DESTINATION ${SNAKE_FOLDER})
-install(PROGRAMS desktop/launcher.sh DESTINATION bin RENAME quenbarsnake)
-install(FILES desktop/example.quenbarsnake.QuenbarSnake.metainfo.xml DESTINATION share/metainfo)
+install(PROGRAMS install/launcher.sh DESTINATION bin RENAME quenbarsnake)
+install(FILES install/example.quenbarsnake.QuenbarSnake.metainfo.xml DESTINATION share/metainfo)
 foreach(size 16 32 48 64 128)
     install(FILES assets/icon-${size}.png
         DESTINATION share/icons/hicolor/${size}x${size}/apps
@@ -31,7 +31,7 @@ install(CODE [[
 
 # The menu entry starts the launcher by its full path, which need not be on the PATH. Exec quotes
 # a path with anything but plain characters, and such a path's escapes are doubled.
-install(CODE "set(SNAKE_ENTRY_SOURCE [[${PROJECT_SOURCE_DIR}/desktop/quenbarsnake.desktop]])
+install(CODE "set(SNAKE_ENTRY_SOURCE [[${PROJECT_SOURCE_DIR}/install/quenbarsnake.desktop]])
 set(SNAKE_ENTRY [[${PROJECT_BINARY_DIR}/install/quenbarsnake.desktop]])")
 install(CODE [[
     set(exec "${CMAKE_INSTALL_PREFIX}/bin/quenbarsnake")

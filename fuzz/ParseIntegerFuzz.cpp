@@ -2,7 +2,7 @@
 // rules gives, and every number reads back from each way the file may write it.
 
 #include "Reference.h"
-#include "platform/IniText.h"
+#include "toolkit/IniText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 // or, when its line runs past the cut, is absent.
 
 #include "Reference.h"
-#include "platform/IniText.h"
+#include "toolkit/IniText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the fuzz targets hold the settings text to: a second, deliberately plain reading of the
-// rules written down in platform/IniText.h (a list of lines, then a search), and the way a fuzz
+// rules written down in toolkit/IniText.h (a list of lines, then a search), and the way a fuzz
 // input is cut into names and text.
 
 #include <charconv>

@@ -4,7 +4,7 @@
 // same again changes nothing.
 
 #include "Reference.h"
-#include "platform/IniText.h"
+#include "toolkit/IniText.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "paint/BoardPainter.h"
 
-#include "platform/Controls.h"
-#include "platform/Pictures.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Pictures.h"
 
 void TBoardPainter::PaintTile(std::string_view name, TCellPos cell) {
     if (!IsOnBoard(cell))

@@ -1,9 +1,9 @@
 // The settings file "Snake.ini" beside the program: the level chosen last, and for each level
 // the pace, how often each item comes and what it does. It is opened anew for every use.
 
-#include "platform/Application.h"
-#include "platform/IniFile.h"
-#include "platform/MessageBox.h"
+#include "toolkit/Application.h"
+#include "toolkit/IniFile.h"
+#include "toolkit/MessageBox.h"
 #include "ui/Unit1.h"
 
 #include <QFileInfo>

@@ -52,8 +52,9 @@ run() {
         exit 1
     }
     status=0
-    PATH="$dir/$1:$PATH" ctest --test-dir "$suite" -V >"$log" 2>&1 || status=$?
-    report=$(bash "$summary" "$log" "$suite/Testing/Temporary/LastTest.log")
+    PATH="$dir/$1:$PATH" ctest --test-dir "$suite" -V --output-junit "$suite/junit.xml" >"$log" 2>&1 ||
+        status=$?
+    report=$(bash "$summary" "$suite/junit.xml")
     [ "$status" = 0 ] || fail "ctest did not end well: a skip is no failure"
 }
 

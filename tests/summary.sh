@@ -1,16 +1,16 @@
 #!/bin/sh
-# The closing lines of test.sh, from a real ctest run of a few small entries: one that passes and
-# runs a case, one that skips that case as a test case skips, one skipped through the skip code,
-# one whose name carries a parameter note, and one that fails. Skipped entries are counted
-# neither as passed nor as failed, and each one's line gives its reason and where the same case
-# passed.
+# The closing lines of test.sh, from the JUnit report of a real ctest run of a few small entries:
+# one that passes and runs a case, one that skips that case as a test case skips, with marks that
+# the report escapes, one skipped through the skip code, one whose name carries a parameter note,
+# one disabled and one that fails. Skipped and disabled entries are counted neither as passed nor
+# as failed, and each one's line gives its reason and where the same case passed.
 set -eu
 summary=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cat >"$dir/CTestTestfile.cmake" <<'EOF'
 add_test([=[all_cases]=] "sh" "-c" "echo '[       OK ] Case.Skipped (3 ms)'; echo '[       OK ] Case.Other (1 ms)'")
-add_test([=[Case.Skipped]=] "sh" "-c" "echo 'Case.cpp:9: Skipped'; echo 'root never meets this'; echo '[  SKIPPED ] Case.Skipped (0 ms)'")
+add_test([=[Case.Skipped]=] "sh" "-c" "echo 'Case.cpp:9: Skipped'; echo 'root <never> & \"this\"'; echo '[  SKIPPED ] Case.Skipped (0 ms)'")
 set_tests_properties([=[Case.Skipped]=] PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 add_test([=[own_entry]=] "sh" "-c" "echo 'own.sh: Skipped'; echo 'no way here'; exit 77")
 set_tests_properties([=[own_entry]=] PROPERTIES SKIP_RETURN_CODE 77)
@@ -18,13 +18,16 @@ add_test([=[Param.Case/First  # GetParam() = first]=] "sh" "-c" "echo 'Param.cpp
 set_tests_properties([=[Param.Case/First  # GetParam() = first]=] PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 add_test([=[plain]=] "true")
 add_test([=[broken]=] "false")
+add_test([=[switched_off]=] "true")
+set_tests_properties([=[switched_off]=] PROPERTIES DISABLED TRUE)
 EOF
-# The failing entry makes ctest end badly; the log is what counts.
-ctest --test-dir "$dir" -j2 >"$dir/ctest.log" 2>&1 || true
-bash "$summary" "$dir/ctest.log" "$dir/Testing/Temporary/LastTest.log" >"$dir/got"
+# The failing entry makes ctest end badly; the report is what counts.
+ctest --test-dir "$dir" -j2 --output-junit "$dir/junit.xml" >"$dir/ctest.log" 2>&1 || true
+bash "$summary" "$dir/junit.xml" >"$dir/got"
 sort >"$dir/want" <<'EOF'
-suite: 2 passed, 1 failed, 3 skipped
-Case.Skipped: skipped: root never meets this; passed in all_cases
+suite: 2 passed, 1 failed, 4 skipped
+switched_off: skipped: disabled; runs in no other entry
+Case.Skipped: skipped: root <never> & "this"; passed in all_cases
 own_entry: skipped: no way here; runs in no other entry
 Param.Case/First: skipped: no reason given; runs in no other entry
 EOF

@@ -5,7 +5,7 @@
 #   tools/callgrind.sh [BUILD_DIR] [TICKS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-perf}
+build=${1:-build}
 ticks=${2:-50}
 driver=$build/bench/tick_count
 [ -x "$driver" ] || { echo "no $driver: build first" >&2; exit 1; }

@@ -5,8 +5,14 @@
 # in a cache folder ($QUENBARSNAKE_DEBIAN13, by default ~/.cache/quenbarsnake/debian13); it is
 # built anew when tools/packages.list changes. Each run enters it with bubblewrap, clones the
 # committed state of this checkout into a private folder whose path has a blank and an umlaut,
-# and runs ./test.sh there. Ends with the suite's summary line and its result.
+# and runs ./test.sh --plain there: the build and the plain suite with its window tests, which is
+# what can differ between releases; the sanitizers and fuzzers prove nothing new there. Ends with
+# the suite's summary line and its result.
+#   tools/debian13.sh             the suite on Debian 13
+#   tools/debian13.sh --prepare   only builds the system, or finds it up to date
 set -euo pipefail
+prepare=""
+[ "${1:-}" != --prepare ] || prepare=1
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 source tools/steps.sh
@@ -116,6 +122,7 @@ else
     build_system
 fi
 exec 9>&-
+[ -z "$prepare" ] || exit 0
 
 # Root inside keeps every capability, so that apt, mounts, user namespaces and tests that drop to
 # "nobody" work as on a machine of its own; an ordinary user is root only in a user namespace.
@@ -132,7 +139,7 @@ inside=(
 [ -z "${CI:-}" ] || inside+=(--setenv CI "$CI")
 echo "debian13: running the suite in Debian $(cat "$system/etc/debian_version")"
 status=0
-"${inside[@]}" ./test.sh | tee "$run/suite.log" || status=$?
+"${inside[@]}" ./test.sh --plain | tee "$run/suite.log" || status=$?
 if [ "$status" -ne 0 ]; then
     # The suite's logs go with the run's folder; a copy stays beside the system.
     mkdir -p "$system.logs" && rm -rf "$system.logs"/*

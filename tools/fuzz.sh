@@ -1,23 +1,22 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the settings text with clang in build-fuzz (a small project of
-# its own, without Qt) and runs each for a bounded time from the committed seeds. Any finding (a
-# crash, a hang, a leak, a broken property) fails, and its input is kept in build-fuzz/findings/.
+# Builds the libFuzzer targets of the settings text in the sanitized build (clang, the preset
+# "sanitized") and runs each for a bounded time from the committed seeds. Any finding (a crash, a
+# hang, a leak, a broken property) fails, and its input is kept in build-sanitized/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${SNAKE_FUZZ_SECONDS:-20}
 start=$SECONDS
-CC=clang CXX=clang++ cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSNAKE_FUZZ=ON >/dev/null
-cmake --build build-fuzz --target fuzz
+[ -f build-sanitized/CMakeCache.txt ] || cmake --preset sanitized >/dev/null
+cmake --build --preset fuzz
 built=$SECONDS
 
 status=0
 for target in parse_integer read write; do
-    corpus=build-fuzz/corpus/$target
-    findings=build-fuzz/findings/$target
-    log=build-fuzz/$target.log
+    corpus=build-sanitized/fuzz/corpus/$target
+    findings=build-sanitized/fuzz/findings/$target
+    log=build-sanitized/fuzz/$target.log
     mkdir -p "$corpus" "$findings"
-    if build-fuzz/fuzz_$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    if build-sanitized/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$target" \
         >"$log" 2>&1; then
         result=passed

@@ -16,14 +16,14 @@ only=${1:-}
 # REPLACEMENT deletes the line. The indent is kept.
 mutants=$(
     cat <<'EOF'
-platform/Timer.cpp  if (Deadline <= now) ==> if (false)
-platform/Timer.cpp  if (Deadline <= now) ==> if (Deadline < now)
-platform/Timer.cpp  if (enabled == IsEnabled) ==> if (false)
-platform/Timer.cpp  Deadline = Clock.NowMs() + Period; ==> Deadline = Deadline + Period;
-platform/Timer.cpp  TTimer::~TTimer() { ... Clock.Cancel(*this); ==>
-platform/Clock.cpp  wake.WaitMs = static_cast<int>(std::min<uint64_t>(wait, static_cast<uint64_t>(MaxWaitMs))); ==> wake.WaitMs = static_cast<int>(wait);
-platform/Clock.cpp  if (NowMs() < wake.Deadline) { ==> if (false) {
-platform/Clock.cpp  Wakes.erase(&timer); ==> if (const auto it = Wakes.find(&timer); it != Wakes.end()) it->second.Qt.stop();
+toolkit/Timer.cpp  if (Deadline <= now) ==> if (false)
+toolkit/Timer.cpp  if (Deadline <= now) ==> if (Deadline < now)
+toolkit/Timer.cpp  if (enabled == IsEnabled) ==> if (false)
+toolkit/Timer.cpp  Deadline = Clock.NowMs() + Period; ==> Deadline = Deadline + Period;
+toolkit/Timer.cpp  TTimer::~TTimer() { ... Clock.Cancel(*this); ==>
+toolkit/Clock.cpp  wake.WaitMs = static_cast<int>(std::min<uint64_t>(wait, static_cast<uint64_t>(MaxWaitMs))); ==> wake.WaitMs = static_cast<int>(wait);
+toolkit/Clock.cpp  if (NowMs() < wake.Deadline) { ==> if (false) {
+toolkit/Clock.cpp  Wakes.erase(&timer); ==> if (const auto it = Wakes.find(&timer); it != Wakes.end()) it->second.Qt.stop();
 game/Move.cpp  CellOf(feld, s.Body[s.Length]) = CellFree; ==>
 game/Move.cpp  void Shrink(TWurm& s, TFeld& feld, TMoveHost& host) { ... host.PaintTile(EmptyTile, s.Body[s.Length]); ==>
 game/Move.cpp  if (s.ShrinkPending <= 0 || s.Length <= MinShrinkLength) ==> if (s.ShrinkPending <= 0 || s.Length < MinShrinkLength)
@@ -37,10 +37,10 @@ game/Steering.cpp  if (s.Turned) ==> if (false)
 game/Reset.cpp  const bool frame = x == 0 || y == 0 || x == LastColumn || y == LastRow; ==> const bool frame = x == 0 || y == 0 || x == LastColumn;
 game/Spawn.cpp  return random.Below(static_cast<uint32_t>(frequency)) == 0; ==> return random.Below(static_cast<uint32_t>(frequency)) != 0;
 game/Spawn.cpp  for (int32_t y = 1; y <= PlayRows; ++y) ==> for (int32_t y = 1; y < PlayRows; ++y)
-platform/IniText.cpp  if (magnitude > limit) ==> if (magnitude >= limit)
-platform/IniText.cpp  const int64_t limit = negative ? MaxDecimalMagnitude : MaxDecimalMagnitude - 1; ==> const int64_t limit = MaxDecimalMagnitude;
-platform/IniText.cpp  inFirst = inSection && !place.insertAt; ==> inFirst = inSection;
-platform/IniText.cpp  return head.ends_with('\r') ? "\n" : lineEnd; ==> return lineEnd;
+toolkit/IniText.cpp  if (magnitude > limit) ==> if (magnitude >= limit)
+toolkit/IniText.cpp  const int64_t limit = negative ? MaxDecimalMagnitude : MaxDecimalMagnitude - 1; ==> const int64_t limit = MaxDecimalMagnitude;
+toolkit/IniText.cpp  inFirst = inSection && !place.insertAt; ==> inFirst = inSection;
+toolkit/IniText.cpp  return head.ends_with('\r') ? "\n" : lineEnd; ==> return lineEnd;
 rounds/Rounds.cpp  tick.SetInterval(StartInterval()); ==>
 rounds/Rounds.cpp  Timer3.SetEnabled(true); ==>
 rounds/Rounds.cpp  result = QStringLiteral("spieler 1 gewinnt"); ==> result = QStringLiteral("spieler 2 gewinnt");
@@ -58,7 +58,7 @@ EOF
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/snake-mutants.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 src=$scratch/src
-build=$scratch/build
+build=$src/build-mutants
 
 # apply FILE ANCHOR ORIGINAL REPLACEMENT: rewrites FILE with the line replaced, or fails when the
 # anchor or the line is not found exactly as described.
@@ -158,10 +158,7 @@ fi
 
 start=$SECONDS
 echo "building the unit tests in $scratch ..."
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-cmake -S "$src" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE=-O1 -DBUILD_TESTING=ON >"$scratch/build.log" 2>&1
+(cd "$src" && cmake --preset mutants) >"$scratch/build.log" 2>&1
 if ! tests_pass; then
     echo "the unchanged tree does not pass its unit tests:"
     tail -n 30 "$scratch/build.log" "$scratch/test.log"

@@ -1,56 +1,75 @@
 #!/usr/bin/env bash
-# Usage: suite-summary.sh CTEST_OUTPUT LAST_TEST_LOG
-# Counts a ctest run from what ctest printed: "suite: P passed, F failed, S skipped", where a
-# skipped test is not counted as passed. Then a line for each skipped test: the reason it gave
-# (the line after its "...: Skipped") and the other entries of the run in which the same case
-# passed, both as ctest's log of that run has them (Testing/Temporary/LastTest.log).
+# Usage: suite-summary.sh JUNIT_XML
+# Counts a ctest run from the JUnit report it wrote (ctest --output-junit): "suite: P passed,
+# F failed, S skipped", where a skipped or disabled test counts neither as passed nor as failed.
+# Then a line for each skipped test: the reason it gave (the line after its "...: Skipped") and
+# the other entries of the run in which the same case passed.
 set -euo pipefail
-output=$1
-log=$2
-[ -f "$log" ] || log=/dev/null
+report=$1
+[ -s "$report" ] || {
+    echo "no JUnit report of ctest in $report" >&2
+    exit 1
+}
 awk '
-    FNR == NR && match($0, /[0-9]+ tests? failed out of [0-9]+/) {
-        split(substr($0, RSTART, RLENGTH), words, " ")
-        failed = words[1]; total = words[6]; counted = 1
-        skipped = 0; listing = 0
+    function attribute(line, name,    value) {
+        if (!match(line, " " name "=\"[^\"]*\""))
+            return ""
+        value = substr(line, RSTART + length(name) + 3, RLENGTH - length(name) - 4)
+        return unescape(value)
+    }
+    function unescape(s) {
+        gsub(/&lt;/, "<", s); gsub(/&gt;/, ">", s); gsub(/&quot;/, "\"", s)
+        gsub(/&apos;/, "'\''", s); gsub(/&amp;/, "\\&", s)
+        return s
+    }
+    # The suite element spreads its attributes over several lines.
+    /^<testsuite/ { suite = 1 }
+    suite {
+        for (n = 1; n <= NF; n++)
+            if (split($n, pair, "=") == 2) {
+                gsub(/"/, "", pair[2])
+                counts[pair[1]] = pair[2]
+            }
+        if (/>[ \t]*$/) suite = 0
         next
     }
-    FNR == NR && /^The following tests did not run:/ { listing = 1; next }
-    FNR == NR && listing && /^[ \t]*[0-9]+ - .* \((Skipped|Disabled)\)$/ {
-        name = $0
-        sub(/^[ \t]*[0-9]+ - /, "", name)
-        why = name ~ /\(Disabled\)$/ ? "disabled" : ""
-        sub(/ \((Skipped|Disabled)\)$/, "", name)
-        skip[++skipped] = name; reason[name] = why
-        next
-    }
-    FNR == NR { listing = 0; next }
-    /^[0-9]+\/[0-9]+ Test: / {
-        current = $0
-        sub(/^[0-9]+\/[0-9]+ Test: /, "", current)
+    /<testcase / {
+        current = attribute($0, "name")
+        status = attribute($0, "status")
+        if (status == "notrun" || status == "disabled") {
+            skip[++skipped] = current
+            reason[current] = status == "disabled" ? "disabled" : ""
+        }
         taking = 0
-        next
+        output = 0
     }
-    /^<end of output>$/ { current = ""; next }
-    current != "" && /^\[       OK \] / {
-        ok = $0
-        sub(/^\[       OK \] /, "", ok)
-        sub(/ \([0-9]+ ms\)$/, "", ok)
-        passedIn[ok] = passedIn[ok] (passedIn[ok] == "" ? "" : ", ") current
+    /<system-out>/ { output = 1; sub(/.*<system-out>/, "") }
+    output {
+        line = $0
+        ended = sub(/<\/system-out>.*/, "", line)
+        line = unescape(line)
+        if (taking) {
+            if (line !~ /^\[  SKIPPED \]/) reason[current] = line
+            taking = 0
+        } else if (current in reason && reason[current] == "" && line ~ /: Skipped$/) {
+            taking = 1
+        }
+        if (line ~ /^\[       OK \] /) {
+            ok = line
+            sub(/^\[       OK \] /, "", ok)
+            sub(/ \([0-9]+ ms\)$/, "", ok)
+            passedIn[ok] = passedIn[ok] (passedIn[ok] == "" ? "" : ", ") current
+        }
+        if (ended) output = 0
     }
-    taking {
-        if ($0 !~ /^\[  SKIPPED \]/)
-            reason[current] = $0
-        taking = 0
-        next
-    }
-    current in reason && /: Skipped$/ { taking = 1 }
     END {
-        if (!counted) {
-            print "no ctest summary in " ARGV[1] > "/dev/stderr"
+        if (!("tests" in counts)) {
+            print "no test suite in " ARGV[1] > "/dev/stderr"
             exit 1
         }
-        printf "suite: %d passed, %d failed, %d skipped\n", total - failed - skipped, failed, skipped
+        notPassed = counts["failures"] + counts["skipped"] + counts["disabled"]
+        printf "suite: %d passed, %d failed, %d skipped\n", counts["tests"] - notPassed,
+            counts["failures"], counts["skipped"] + counts["disabled"]
         for (i = 1; i <= skipped; ++i) {
             name = skip[i]
             shown = name
@@ -59,4 +78,4 @@ awk '
                 shown in passedIn ? "passed in " passedIn[shown] : "runs in no other entry"
         }
     }
-' "$output" "$log"
+' "$report"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Runs the window tests (the x11_*, wayland_* and desktop_* entries of ctest) three times in a
-# row on a busy machine that stalls the game: a busy loop on every core, and a staller that now
-# and then pauses one of the game's processes started below this script for 0.2 to 1 second.
-# All three passes must be green.
+# Runs the window tests (the entries of ctest labelled "window") several times in a row on a busy
+# machine that stalls the game: a busy loop on every core, and a staller that now and then pauses
+# one of the game's processes started below this script for 0.2 to 1 second. Every pass must be
+# green.
 #
-#   tools/under-load.sh [build folder]        (default: build)
+#   tools/under-load.sh [BUILD [PASSES]]        (default: build, 3 passes)
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
+passes=${2:-3}
 [ -f "$build/CTestTestfile.cmake" ] || {
     echo "no tests configured in $build" >&2
     exit 2
@@ -105,10 +106,10 @@ staller=$!
 echo "under load: $(nproc) busy loops, a staller (pid $staller)"
 
 failed=0
-for pass in 1 2 3; do
+for pass in $(seq "$passes"); do
     begin=$SECONDS
     # In the background, so that an interrupt reaches the script at once.
-    ctest --test-dir "$build" -R '^(x11_|wayland_|desktop_)' --output-on-failure &
+    ctest --test-dir "$build" -L '^window$' --output-on-failure &
     tests=$!
     status=0
     wait "$tests" || status=$?
@@ -121,7 +122,7 @@ for pass in 1 2 3; do
     fi
 done
 [ "$failed" = 0 ] || {
-    echo "under load: $failed of 3 passes failed" >&2
+    echo "under load: $failed of $passes passes failed" >&2
     exit 1
 }
-echo "under load: all 3 passes green"
+echo "under load: all $passes passes green"

@@ -3,8 +3,8 @@
 #include "game/Move.h"
 #include "paint/DrawWurm.h"
 #include "paint/TileNames.h"
-#include "platform/Application.h"
-#include "platform/Pictures.h"
+#include "toolkit/Application.h"
+#include "toolkit/Pictures.h"
 
 #include <QFontMetrics>
 

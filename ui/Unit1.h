@@ -5,9 +5,9 @@
 #include "game/Random.h"
 #include "game/Types.h"
 #include "paint/BoardPainter.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
-#include "platform/Timer.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Form.h"
+#include "toolkit/Timer.h"
 
 #include <QString>
 #include <cstdint>

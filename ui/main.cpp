@@ -1,5 +1,5 @@
-#include "platform/Application.h"
-#include "platform/Session.h"
+#include "desktop/Session.h"
+#include "toolkit/Application.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/IniText.h"
+#include "toolkit/IniText.h"
 
 #include <algorithm>
 #include <cstdint>

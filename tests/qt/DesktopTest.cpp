@@ -1,8 +1,8 @@
 // How the window meets the desktop: which display server it goes to, and a title bar that offers
 // to maximize it all the same.
 
-#include "platform/Form.h"
-#include "platform/Session.h"
+#include "desktop/Session.h"
+#include "toolkit/Form.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -2,10 +2,11 @@
 // The real main window on the offscreen platform, on a manual clock, with its settings file in a
 // folder of the test's own and its message boxes caught.
 
-#include "platform/Application.h"
-#include "platform/MessageBox.h"
-#include "platform/Pictures.h"
 #include "tests/support/ManualClock.h"
+#include "toolkit/Application.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Pictures.h"
+#include "toolkit/Seams.h"
 #include "ui/Unit1.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "platform/IniFile.h"
+#include "toolkit/IniFile.h"
 
-#include "platform/IniText.h"
+#include "toolkit/IniText.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,9 @@
 // comes from keymaps compiled from xkb names, or, where none is set, from nowhere, as on the
 // offscreen platform.
 
-#include "platform/Form.h"
-#include "platform/KeyboardLayout.h"
+#include "desktop/KeyboardLayout.h"
+#include "toolkit/Form.h"
+#include "toolkit/Seams.h"
 
 #include <QApplication>
 #include <QKeyEvent>

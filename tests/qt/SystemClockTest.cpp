@@ -1,8 +1,8 @@
 // The system clock on real Qt timers: how long it asks Qt to wait, the hops of a long wait, and
 // the entries it keeps for the timers waiting on it.
 
-#include "platform/Clock.h"
-#include "platform/Timer.h"
+#include "toolkit/Clock.h"
+#include "toolkit/Timer.h"
 
 #include <QElapsedTimer>
 #include <QTest>

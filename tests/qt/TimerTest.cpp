@@ -1,7 +1,7 @@
-#include "platform/Timer.h"
+#include "toolkit/Timer.h"
 
-#include "platform/Form.h"
 #include "tests/support/ManualClock.h"
+#include "toolkit/Form.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "FormFixture.h"
+#include "desktop/FaceMetrics.h"
 #include "paint/TileNames.h"
-#include "platform/FaceMetrics.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every build of the game puts the default Snake.ini beside the program when there is none, and
-# leaves one that is there as it is, also when the program relinks. Builds the game alone, without
-# optimisation, into a folder of its own.
+# leaves one that is there as it is, also when the program relinks. Builds the game alone (the
+# preset "game"), without optimisation, into a folder of its own.
 set -euo pipefail
 source=$1
 work=$(mktemp -d)
@@ -18,8 +18,8 @@ build() {
         { cat "$work/build.log"; fail "the build failed"; }
 }
 
-cmake -S "$source" -B "$work" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG=-O0 >"$work/configure.log" 2>&1 ||
+cmake -S "$source" --preset game -B "$work" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+    >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log"; fail "configuring failed"; }
 build
 cmp -s "$source/assets/Snake.ini" "$ini" || fail "the first build put no default Snake.ini there"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The game configures with BUILD_TESTING=OFF where GoogleTest, Benchmark and Qt's test module
+# The game configures by its preset, "game", where GoogleTest, Benchmark and Qt's test module
 # cannot be found, and then has no target of the suite and no test anywhere in its tree.
 set -euo pipefail
 source=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake -S "$source" -B "$work" -G Ninja -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+cmake -S "$source" --preset game -B "$work" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
     -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 targets=$(ninja -C "$work" -t targets all | sed 's/:.*//')

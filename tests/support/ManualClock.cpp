@@ -1,6 +1,6 @@
 #include "tests/support/ManualClock.h"
 
-#include "platform/Timer.h"
+#include "toolkit/Timer.h"
 
 #include <algorithm>
 

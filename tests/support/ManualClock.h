@@ -2,7 +2,7 @@
 // Time that only moves when a test says so, for the tests and the benchmarks: due timers fire in
 // deadline order, ties in the order they were scheduled.
 
-#include "platform/Clock.h"
+#include "toolkit/Clock.h"
 
 #include <cstdint>
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/Pictures.h"
+#include "toolkit/Pictures.h"
 
 #include <QResource>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "platform/Timer.h"
+#include "toolkit/Timer.h"
 
-#include "platform/Application.h"
+#include "toolkit/Application.h"
 
 TTimer::TTimer(uint32_t interval, TClock& clock) : Clock(clock), Period(interval) {}
 

@@ -1,4 +1,6 @@
-#include "platform/MessageBox.h"
+#include "toolkit/MessageBox.h"
+
+#include "toolkit/Seams.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "platform/Controls.h"
+#include "toolkit/Controls.h"
 
-#include "platform/FaceMetrics.h"
+#include "desktop/FaceMetrics.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>

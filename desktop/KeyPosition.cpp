@@ -1,6 +1,6 @@
-#include "platform/KeyPosition.h"
+#include "desktop/KeyPosition.h"
 
-#include "platform/KeyboardLayout.h"
+#include "desktop/KeyboardLayout.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/Form.h"
+#include "toolkit/Form.h"
 
-#include "platform/Application.h"
-#include "platform/KeyPosition.h"
+#include "desktop/KeyPosition.h"
+#include "toolkit/Application.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "platform/FaceMetrics.h"
+#include "desktop/FaceMetrics.h"
 
 #include <QFontMetrics>
 #include <QStringList>

@@ -1,6 +1,7 @@
-#include "platform/Clock.h"
+#include "toolkit/Clock.h"
 
-#include "platform/Timer.h"
+#include "toolkit/Seams.h"
+#include "toolkit/Timer.h"
 
 #include <QElapsedTimer>
 #include <QObject>

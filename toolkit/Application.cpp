@@ -1,35 +1,13 @@
-#include "platform/Application.h"
+#include "toolkit/Application.h"
 
-#include "platform/MessageBox.h"
+#include "toolkit/MessageBox.h"
+#include "toolkit/Seams.h"
 
 #include <QCoreApplication>
 #include <chrono>
 #include <exception>
-#include <wayland-client.h>
-#include <xcb/xcb.h>
 
 namespace {
-
-bool WaylandAnswers() {
-    // A socket handed over by the compositor serves one connection only: Qt's.
-    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
-        return true;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return false;
-    wl_display* display = wl_display_connect(nullptr);
-    if (display)
-        wl_display_disconnect(display);
-    return display != nullptr;
-}
-
-bool XAnswers() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
 
 QString& ProgramDirOverride() {
     static QString dir;
@@ -37,10 +15,6 @@ QString& ProgramDirOverride() {
 }
 
 } // namespace
-
-bool DisplayFound() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || WaylandAnswers() || XAnswers();
-}
 
 QString ProgramDir() {
     const QString& dir = ProgramDirOverride();

@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <functional>
 
 enum class TMessageIcon { None, Error };
 
@@ -12,7 +11,3 @@ struct TMessage {
 
 // A modal box with one OK button over the active window; it returns when the box is closed.
 void ShowMessageBox(const TMessage& message);
-
-// Tests see the message here instead of a box on screen; an empty hook shows boxes again.
-using TMessageHook = std::function<void(const TMessage&)>;
-void SetMessageBoxHook(TMessageHook hook);

@@ -1,6 +1,6 @@
-#include "platform/X11Keyboard.h"
+#include "desktop/X11Keyboard.h"
 
-#include "platform/KeyboardLayout.h"
+#include "desktop/KeyboardLayout.h"
 
 #include <QGuiApplication>
 #include <xkbcommon/xkbcommon-x11.h>

@@ -1,7 +1,8 @@
-#include "platform/KeyboardLayout.h"
+#include "desktop/KeyboardLayout.h"
 
-#include "platform/WaylandKeyboard.h"
-#include "platform/X11Keyboard.h"
+#include "desktop/WaylandKeyboard.h"
+#include "desktop/X11Keyboard.h"
+#include "toolkit/Seams.h"
 
 #include <QChar>
 #include <memory>
@@ -58,7 +59,7 @@ std::optional<bool> LatinLayoutActive() {
     return WaylandLatinLayout();
 }
 
-bool UseLayoutByNames(const char* layout, const char* variant, xkb_layout_index_t group) {
+bool UseLayoutByNames(const char* layout, const char* variant, uint32_t group) {
     ChosenByName().reset();
     if (!layout)
         return true;

@@ -1,9 +1,10 @@
-#include "platform/Session.h"
+#include "desktop/Session.h"
 
 #include <QByteArray>
 #include <QtGlobal>
 #include <cstring>
 #include <wayland-client.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -31,7 +32,32 @@ TDesktop LookAtWayland(TDesktop desktop) {
     return desktop;
 }
 
+bool WaylandAnswers() {
+    // A socket handed over by the compositor serves one connection only: Qt's.
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return true;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    wl_display* display = wl_display_connect(nullptr);
+    if (display)
+        wl_display_disconnect(display);
+    return display != nullptr;
+}
+
+bool XAnswers() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
 } // namespace
+
+bool DisplayFound() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || WaylandAnswers() || XAnswers();
+}
 
 const char* PreferredPlatform(const TDesktop& desktop) {
     if (desktop.PlatformChosen || !desktop.Wayland || desktop.CompositorDecorates ||

@@ -1,5 +1,15 @@
 #pragma once
-// Which of the desktop's display servers the game's window goes to.
+// Which of the desktop's display servers the game's window goes to, if any answers.
+
+// Whether the window has somewhere to go: an X server or a Wayland compositor answers, or the
+// player has named a Qt platform (QT_QPA_PLATFORM), which Qt then answers for itself. Runs before
+// the application, which would abort without a display.
+bool DisplayFound();
+
+// What the program says, and then ends, when no display is found.
+inline constexpr const char* NoDisplayMessage =
+    "quenbarsnake: no X11 or Wayland display found. Start it inside a desktop session, or set "
+    "DISPLAY or WAYLAND_DISPLAY to a display server that runs.";
 
 // What the desktop offers, as far as it matters for the window's title bar.
 struct TDesktop {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Clock.h"
+#include "toolkit/Clock.h"
 
 #include <cstdint>
 #include <functional>

@@ -23,7 +23,6 @@ public:
 
 // The clock new timers run on: the system clock unless a test installed another.
 TClock& AppClock();
-void SetAppClock(TClock* clock); // nullptr puts the system clock back
 
 // Wakes timers through precise Qt timers on the event loop. A Qt timer waits at most maxWaitMs
 // (Qt takes an int of milliseconds), so a deadline further off is reached in several hops.

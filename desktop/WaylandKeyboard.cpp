@@ -1,6 +1,6 @@
-#include "platform/WaylandKeyboard.h"
+#include "desktop/WaylandKeyboard.h"
 
-#include "platform/KeyboardLayout.h"
+#include "desktop/KeyboardLayout.h"
 
 #include <QGuiApplication>
 #include <algorithm>

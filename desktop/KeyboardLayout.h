@@ -15,7 +15,3 @@ bool TypesLatinLetters(xkb_keymap* keymap, xkb_layout_index_t group);
 // Whether the active group of the keyboard's keymap types Latin letters, as the display server
 // tells, X11 or Wayland; nullopt where neither tells, as on the offscreen platform.
 std::optional<bool> LatinLayoutActive();
-
-// Takes the keymap of these xkb names ("us", "dvorak"; "ru,us", "") with that group active in
-// place of the display server's, until called with a null layout. False if no keymap compiles.
-bool UseLayoutByNames(const char* layout, const char* variant = "", xkb_layout_index_t group = 0);

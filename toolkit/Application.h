@@ -1,0 +1,20 @@
+#pragma once
+// What the program asks of its surroundings: its title, the folder it runs from, the clock for
+// the random seed, and the standard error box for a failure that reaches the event loop.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// The program's name as the desktop shows it; also the caption of the standard error box.
+inline const QString ApplicationTitle = QStringLiteral("QuenbarSnake");
+
+// The folder of the running program, with its trailing separator.
+QString ProgramDir();
+
+// A seed from the time of day, different on every run.
+uint64_t ClockSeed();
+
+// Runs an event handler; an exception it raises is shown in the standard error box and the
+// program goes on.
+void RunGuarded(const std::function<void()>& handler);

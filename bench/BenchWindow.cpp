@@ -20,14 +20,6 @@ constexpr int32_t FirstHead = 200;
 
 } // namespace
 
-QByteArray QuietLevel(uint32_t interval) {
-    return "[Einstellungen]\nSchwierigkeitsgrad=0\n[Einfach]\nAnfangsgeschwindigkeit=" +
-           QByteArray::number(interval) +
-           "\nBierVerkuerzung=2\nBierHaeufigkeit=-1\nBierBeschleunigung=5\n"
-           "AyzblokkVerlangsamung=10\nAyzblokkHaeufigkeit=-1\n"
-           "ApfelVerlaengerung=2\nApfelHaeufigkeit=-1\nApfelBeschleunigung=5\n";
-}
-
 TBenchWindow::TBenchWindow(const QByteArray& ini, TClock* clock) {
     if (!Dir.isValid())
         throw std::runtime_error("no temporary folder");

@@ -3,6 +3,7 @@
 // folder of its own and its message boxes caught. Rounds start through the window's own methods;
 // only the snakes are then laid along the loop, at the length a measurement asks for.
 
+#include "tests/support/QuietLevel.h"
 #include "ui/Unit1.h"
 
 #include <QByteArray>
@@ -11,9 +12,6 @@
 #include <memory>
 
 class TClock;
-
-// A level at the given pace on which no item ever comes.
-QByteArray QuietLevel(uint32_t interval);
 
 class TBenchWindow {
 public:

@@ -15,7 +15,7 @@ bool Unchanged(const TWurm& s, int64_t length) {
 
 void SinglePlayerTick(benchmark::State& state) {
     TManualClock clock;
-    TBenchWindow window(QuietLevel(100), &clock);
+    TBenchWindow window(QuietIni(), &clock);
     window.StartSinglePlayer(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         window.SinglePlayerTick();
@@ -33,7 +33,7 @@ BENCHMARK(SinglePlayerTick)
 
 void TwoPlayerTick(benchmark::State& state) {
     TManualClock clock;
-    TBenchWindow window(QuietLevel(100), &clock);
+    TBenchWindow window(QuietIni(), &clock);
     window.StartTwoPlayer(static_cast<int32_t>(state.range(0)));
     for (auto _ : state) {
         window.TwoPlayerTick();

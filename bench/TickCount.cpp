@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const int length = std::atoi(argv[2]);
     const int count = std::atoi(argv[3]);
     TManualClock clock;
-    TBenchWindow window(QuietLevel(100), &clock);
+    TBenchWindow window(QuietIni(), &clock);
     if (twoPlayer)
         window.StartTwoPlayer(length);
     else

@@ -31,7 +31,7 @@ std::vector<double> Periods(const std::vector<TSteady::time_point>& ticks) {
 }
 
 std::vector<TSteady::time_point> RecordTicks(uint32_t interval, int periods) {
-    TBenchWindow window(QuietLevel(interval));
+    TBenchWindow window(QuietIni(static_cast<int32_t>(interval)));
     std::vector<TSteady::time_point> ticks;
     QEventLoop loop;
     window.StartSinglePlayer(SnakeLength);

@@ -3,6 +3,7 @@
 // folder of the test's own and its message boxes caught.
 
 #include "tests/support/ManualClock.h"
+#include "tests/support/QuietLevel.h"
 #include "toolkit/Application.h"
 #include "toolkit/MessageBox.h"
 #include "toolkit/Pictures.h"
@@ -15,13 +16,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-
-// A level that places no items and ticks every 100 ms.
-inline const char* QuietIni = "[Einstellungen]\nSchwierigkeitsgrad=0\n"
-                              "[Einfach]\nAnfangsgeschwindigkeit=100\nBierVerkuerzung=2\n"
-                              "BierHaeufigkeit=-1\nBierBeschleunigung=5\n"
-                              "AyzblokkVerlangsamung=10\nAyzblokkHaeufigkeit=-1\n"
-                              "ApfelVerlaengerung=2\nApfelHaeufigkeit=-1\nApfelBeschleunigung=5\n";
 
 class FormTest : public ::testing::Test {
 protected:

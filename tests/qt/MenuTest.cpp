@@ -6,7 +6,7 @@ class Menu : public FormTest {
 protected:
     void StartAt(int level) {
         WriteIni(QByteArray("[Einstellungen]\nSchwierigkeitsgrad=") + QByteArray::number(level) +
-                 "\n" + QByteArray(QuietIni).mid(QByteArray(QuietIni).indexOf("[Einfach]")));
+                 "\n" + QByteArray(QuietIni()).mid(QByteArray(QuietIni()).indexOf("[Einfach]")));
         Start();
     }
 

@@ -14,7 +14,7 @@ class Round : public FormTest {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        WriteIni(QuietIni);
+        WriteIni(QuietIni());
         Start();
     }
 

@@ -73,13 +73,13 @@ TEST_F(Settings, RoundStartReadsTheChosenLevelsNineValues) {
 }
 
 TEST_F(Settings, EditsBetweenRoundsTakeEffectAtTheNextStart) {
-    WriteIni(QuietIni);
+    WriteIni(QuietIni());
     Start();
     Press(Qt::Key_Return);
     EXPECT_EQ(Difficulty.Anfangsgeschwindigkeit, 100);
     Press(Qt::Key_Escape);
     WriteIni(
-        QByteArray(QuietIni).replace("Anfangsgeschwindigkeit=100", "Anfangsgeschwindigkeit=77"));
+        QByteArray(QuietIni()).replace("Anfangsgeschwindigkeit=100", "Anfangsgeschwindigkeit=77"));
     Press(Qt::Key_Return);
     EXPECT_EQ(Difficulty.Anfangsgeschwindigkeit, 77);
     EXPECT_EQ(Form->Timer1.Interval(), 77u);

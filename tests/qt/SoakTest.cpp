@@ -86,7 +86,7 @@ class Soak : public FormTest, public ::testing::WithParamInterface<TSoakCase> {
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        WriteIni(QuietIni);
+        WriteIni(QuietIni());
         Start(GetParam().Seed);
         Rng.seed(GetParam().Seed);
         for (auto& column : Feld)

@@ -235,7 +235,7 @@ class TwoPlayerMeeting : public FormTest, public ::testing::WithParamInterface<T
 protected:
     void SetUp() override {
         FormTest::SetUp();
-        WriteIni(QuietIni);
+        WriteIni(QuietIni());
         Start();
         Form->Timer2.OnTimer = [this, tick = Form->Timer2.OnTimer] {
             tick();

@@ -172,7 +172,7 @@ TEST(Pictures, BoardFrameIsMadeOfTheBlueBodyPieces) {
 using Window = FormTest;
 
 TEST_F(Window, OpensFixedWithItsCaptionAndTheMenuOverTheBoard) {
-    WriteIni(QuietIni);
+    WriteIni(QuietIni());
     Start();
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("vorlixSnake & vorlixTangle"));
     EXPECT_EQ(Form->size(), QSize(352, 272));
@@ -202,7 +202,7 @@ TEST_F(Window, OpensFixedWithItsCaptionAndTheMenuOverTheBoard) {
 }
 
 TEST_F(Window, DifficultyMarksSitOverTheirWords) {
-    WriteIni(QuietIni);
+    WriteIni(QuietIni());
     Start();
     const QFontMetrics metrics(Form->Label5->font());
     const int lineLeft =
@@ -244,7 +244,7 @@ TEST_F(Window, DifficultyMarksSitOverTheirWords) {
 // the baseline, exactly. Half coverage passes over the faint antialiased pixels of neighbouring
 // round letters, whose overshoot below the line is well under half a pixel.
 TEST_F(Window, CaptionsStandOnTheNamedFacesBaseline) {
-    WriteIni(QuietIni);
+    WriteIni(QuietIni());
     Start();
     const struct {
         TLabel* Label;
@@ -267,7 +267,7 @@ TEST_F(Window, CaptionsStandOnTheNamedFacesBaseline) {
 }
 
 TEST_F(Window, CaptionsFitTheirBoxes) {
-    WriteIni(QuietIni);
+    WriteIni(QuietIni());
     Start();
     for (const char* result :
          {"game over", "unentschieden", "spieler 1 gewinnt", "spieler 2 gewinnt"})

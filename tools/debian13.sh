@@ -8,11 +8,15 @@
 # and runs ./test.sh --plain there: the build and the plain suite with its window tests, which is
 # what can differ between releases; the sanitizers and fuzzers prove nothing new there. Ends with
 # the suite's summary line and its result.
-#   tools/debian13.sh             the suite on Debian 13
+#   tools/debian13.sh             the build and the plain suite on Debian 13
+#   tools/debian13.sh --full      all of ./test.sh there, with the sanitizers and fuzzers
 #   tools/debian13.sh --prepare   only builds the system, or finds it up to date
 set -euo pipefail
-prepare=""
-[ "${1:-}" != --prepare ] || prepare=1
+prepare="" suite=(--plain)
+case ${1:-} in
+--prepare) prepare=1 ;;
+--full) suite=() ;;
+esac
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 source tools/steps.sh
@@ -139,7 +143,7 @@ inside=(
 [ -z "${CI:-}" ] || inside+=(--setenv CI "$CI")
 echo "debian13: running the suite in Debian $(cat "$system/etc/debian_version")"
 status=0
-"${inside[@]}" ./test.sh --plain | tee "$run/suite.log" || status=$?
+"${inside[@]}" ./test.sh "${suite[@]}" | tee "$run/suite.log" || status=$?
 if [ "$status" -ne 0 ]; then
     # The suite's logs go with the run's folder; a copy stays beside the system.
     mkdir -p "$system.logs" && rm -rf "$system.logs"/*

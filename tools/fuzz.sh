@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the settings text in the sanitized build (clang, the preset
-# "sanitized") and runs each for a bounded time from the committed seeds. Any finding (a crash, a
-# hang, a leak, a broken property) fails, and its input is kept in build-sanitized/fuzz/findings/.
+# "sanitized") and runs them side by side, each for a bounded time from the committed seeds. Any
+# finding (a crash, a hang, a leak, a broken property) fails, and its input is kept in
+# build-sanitized/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${SNAKE_FUZZ_SECONDS:-20}
@@ -10,15 +11,26 @@ start=$SECONDS
 cmake --build --preset fuzz
 built=$SECONDS
 
-status=0
-for target in parse_integer read write; do
-    corpus=build-sanitized/fuzz/corpus/$target
-    findings=build-sanitized/fuzz/findings/$target
-    log=build-sanitized/fuzz/$target.log
+targets=(parse_integer read write)
+# fuzz TARGET: one fuzzer's run, its log in build-sanitized/fuzz/TARGET.log.
+fuzz() {
+    local corpus=build-sanitized/fuzz/corpus/$1 findings=build-sanitized/fuzz/findings/$1
     mkdir -p "$corpus" "$findings"
-    if build-sanitized/fuzz/fuzz_$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$target" \
-        >"$log" 2>&1; then
+    build-sanitized/fuzz/fuzz_$1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "fuzz/corpus/$1" \
+        >"build-sanitized/fuzz/$1.log" 2>&1
+}
+# All at once: each is bounded by time, and together they keep both processors busy.
+pids=()
+for target in "${targets[@]}"; do
+    fuzz "$target" &
+    pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    log=build-sanitized/fuzz/$target.log
+    if wait "${pids[$i]}"; then
         result=passed
     else
         result=FAILED

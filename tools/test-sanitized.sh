@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything again in build-sanitized, with clang, under AddressSanitizer and
+# Builds the game and its tests again in build-sanitized, with clang, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (any finding stops the program that made it), and runs the suite
 # there; the soak in it plays a million ticks this way. The set-up entries are left out: they
 # check scripts and builds of their own, which the plain suite has run already.
+#   tools/test-sanitized.sh [--build]    (--build: only configure and build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 cmake --preset sanitized >/dev/null
 cmake --build --preset sanitized
 built=$SECONDS
+[ "${1:-}" != --build ] || exit 0
 
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

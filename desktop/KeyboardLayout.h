@@ -1,17 +1,43 @@
 #pragma once
-// Whether the keyboard layout the player types on now is a Latin one.
+// What the keyboard layout the player types on now types: Latin letters or others, and which of
+// the letters of the actions, W, A, S and D.
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <xkbcommon/xkbcommon.h>
+
+// The letters of the actions, in lower case.
+inline constexpr std::string_view ActionLetters = "wasd";
+
+// The place of this letter, of either case, in ActionLetters, or -1 for any other character.
+int ActionLetterIndex(char32_t c);
 
 // The letter of a US layout at the key with this scan code (an X key code), or 0.
 char UsLetter(uint32_t scanCode);
 
-// True when most letter keys of a US keyboard type Latin letters in this group of the keymap,
-// without Shift: so on Dvorak, Colemak or AZERTY, but not on Russian, Greek or Hebrew.
-bool TypesLatinLetters(xkb_keymap* keymap, xkb_layout_index_t group);
+// What one group of a keymap types without modifiers, as far as the actions care.
+struct TLayoutTraits {
+    // Most letter keys of a US keyboard type Latin letters: so on Dvorak, Colemak or AZERTY,
+    // but not on Russian, Greek or Hebrew.
+    bool Latin = false;
+    // The action letters that no key types, a bit each, in the order of ActionLetters.
+    uint8_t Lacking = 0;
 
-// Whether the active group of the keyboard's keymap types Latin letters, as the display server
-// tells, X11 or Wayland; nullopt where neither tells, as on the offscreen platform.
+    // Whether no key types this letter (one of ActionLetters).
+    bool Lacks(char letter) const;
+};
+
+// Judges this group of the keymap.
+TLayoutTraits JudgeLayout(xkb_keymap* keymap, xkb_layout_index_t group);
+
+// JudgeLayout, kept for the last keymap and group it was asked for and reused while they stay the
+// same, as a compositor's keymap does.
+TLayoutTraits JudgedLayout(xkb_keymap* keymap, xkb_layout_index_t group);
+
+// The traits of the active group of the keyboard's keymap, as the display server tells, X11 or
+// Wayland; nullopt where neither tells, as on the offscreen platform.
+std::optional<TLayoutTraits> ActiveLayout();
+
+// Whether the active group types Latin letters, as ActiveLayout tells.
 std::optional<bool> LatinLayoutActive();

@@ -62,11 +62,11 @@ public:
         xkb_context_unref(Context);
     }
 
-    std::optional<bool> LatinLayout() {
+    std::optional<TLayoutTraits> Layout() {
         wl_display_dispatch_queue_pending(Display, Queue);
         if (!Keymap)
             return std::nullopt;
-        return TypesLatinLetters(Keymap, Group);
+        return JudgedLayout(Keymap, Group);
     }
 
 private:
@@ -162,7 +162,7 @@ TKeyboard* GameKeyboard() {
 
 } // namespace
 
-std::optional<bool> WaylandLatinLayout() {
+std::optional<TLayoutTraits> WaylandLayout() {
     TKeyboard* keyboard = GameKeyboard();
-    return keyboard ? keyboard->LatinLayout() : std::nullopt;
+    return keyboard ? keyboard->Layout() : std::nullopt;
 }

@@ -28,32 +28,32 @@ int32_t CoreKeyboard(xcb_connection_t* connection) {
 }
 
 // The judgement on the keymap the server holds for the device now, in its active group.
-std::optional<bool> ReadLatinLayout(xcb_connection_t* connection, int32_t device) {
+std::optional<TLayoutTraits> ReadLayout(xcb_connection_t* connection, int32_t device) {
     static xkb_context* const context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     xkb_keymap* keymap = context ? xkb_x11_keymap_new_from_device(context, connection, device,
                                                                   XKB_KEYMAP_COMPILE_NO_FLAGS)
                                  : nullptr;
     if (!keymap)
         return std::nullopt;
-    std::optional<bool> latin;
+    std::optional<TLayoutTraits> traits;
     if (xkb_state* state = xkb_x11_state_new_from_device(keymap, connection, device)) {
         const xkb_layout_index_t group =
             xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE);
-        latin = TypesLatinLetters(keymap, group);
+        traits = JudgedLayout(keymap, group);
         xkb_state_unref(state);
     }
     xkb_keymap_unref(keymap);
-    return latin;
+    return traits;
 }
 
 } // namespace
 
-std::optional<bool> X11LatinLayout() {
+std::optional<TLayoutTraits> X11Layout() {
     xcb_connection_t* connection = QtConnection();
     if (!connection)
         return std::nullopt;
     const int32_t device = CoreKeyboard(connection);
     if (device < 0)
         return std::nullopt;
-    return ReadLatinLayout(connection, device);
+    return ReadLayout(connection, device);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The keyboard layout an X server has active.
 
+#include "desktop/KeyboardLayout.h"
+
 #include <optional>
 
-// Whether the X server's keymap types Latin letters in its active group (TypesLatinLetters), read
-// from the server at each call; nullopt when the window is not on X11.
-std::optional<bool> X11LatinLayout();
+// What the X server's keymap types in its active group (JudgedLayout), read from the server at
+// each call; nullopt when the window is not on X11.
+std::optional<TLayoutTraits> X11Layout();

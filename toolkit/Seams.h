@@ -23,3 +23,7 @@ void SetProgramDir(const QString& dir);
 // Takes the keymap of these xkb names ("us", "dvorak"; "ru,us", "") with that group active in
 // place of the display server's, until called with a null layout. False if no keymap compiles.
 bool UseLayoutByNames(const char* layout, const char* variant = "", uint32_t group = 0);
+
+// The same for a keymap the test has compiled itself.
+struct xkb_keymap;
+void UseKeymap(xkb_keymap* keymap, uint32_t group);

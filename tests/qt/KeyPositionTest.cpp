@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -140,8 +141,50 @@ TEST_F(KeyboardLayouts, LetterKeysActByLabelOnLatinLayoutsAndByPlaceOnOthers) {
     ExpectActions(presses);
 }
 
+// Where no key of a layout types one of W, A, S and D, the key in that letter's place on a US
+// keyboard acts as it, whatever it types; the letters the layout has keep their keys.
+TEST_F(KeyboardLayouts, TheUsPlaceOfALackingLetterActsAsIt) {
+    const int Udiaeresis = 0xdc, NoKey = 0;
+    const TLayout az{"az"}, hausa{"gh", "hausa"}, hr{"hr", "unicode"}, epo{"epo"},
+        lv{"lv", "ergonomic"}, vn{"vn", "aderty"}, sk{"sk", "acc"}, brai{"brai"};
+    const TPress presses[] = {
+        {"az: ü at the place of W", az, Udiaeresis, PlaceW, "ü", Qt::NoModifier, "W"},
+        {"az: Ü with Caps Lock", az, Udiaeresis, PlaceW, "Ü", Qt::NoModifier, "W"},
+        {"az: ü with Shift", az, Udiaeresis, PlaceW, "Ü", Qt::ShiftModifier, ""},
+        {"az: a at the place of A", az, Qt::Key_A, PlaceA, "a", Qt::NoModifier, "A"},
+        {"az: were a at the place of W, it acts as A", az, Qt::Key_A, PlaceW, "a", Qt::NoModifier,
+         "A"},
+        {"az: were A there, with Caps Lock", az, Qt::Key_A, PlaceW, "A", Qt::NoModifier, "A"},
+        {"az: were Escape at the place of W, it stays", az, Qt::Key_Escape, PlaceW, "\x1b",
+         Qt::NoModifier, "Escape"},
+        {"az: were Up at the place of W, it stays", az, Qt::Key_Up, PlaceW, "", Qt::NoModifier,
+         "Up"},
+        {"az: ç at the place of comma", az, 0xc7, PlaceComma, "ç", Qt::NoModifier, ""},
+        {"az: Return", az, Qt::Key_Return, PlaceReturn, "\r", Qt::NoModifier, "Return"},
+        {"gh(hausa): ü at the place of W", hausa, Udiaeresis, PlaceW, "ü", Qt::NoModifier, "W"},
+        {"gh(hausa): ɗ at the place of D", hausa, 0x18a, PlaceD, "ɗ", Qt::NoModifier, "D"},
+        {"gh(hausa): s at the place of S", hausa, Qt::Key_S, PlaceS, "s", Qt::NoModifier, "S"},
+        {"hr(unicode): ǌ at the place of W", hr, 0x1ca, PlaceW, "ǌ", Qt::NoModifier, "W"},
+        {"epo: ĝ at the place of W", epo, 0x11c, PlaceW, "ĝ", Qt::NoModifier, "W"},
+        {"lv(ergonomic): g at the place of W", lv, Qt::Key_G, PlaceW, "g", Qt::NoModifier, "W"},
+        {"lv(ergonomic): s at the place of D", lv, Qt::Key_S, PlaceD, "s", Qt::NoModifier, "S"},
+        {"vn(aderty): đ at the place of W", vn, 0x110, PlaceW, "đ", Qt::NoModifier, "W"},
+        {"vn(aderty): q at the place of A", vn, Qt::Key_Q, PlaceA, "q", Qt::NoModifier, ""},
+        {"sk(acc): nothing at the place of W", sk, NoKey, PlaceW, "", Qt::NoModifier, "W"},
+        {"sk(acc): á at the place of A", sk, 0xc1, PlaceA, "á", Qt::NoModifier, "A"},
+        {"brai: nothing at the place of W", brai, NoKey, PlaceW, "", Qt::NoModifier, "W"},
+        {"brai: a dot at the place of S", brai, Qt::Key_unknown, PlaceS, "", Qt::NoModifier, "S"},
+        {"brai: a dot at the place of G", brai, Qt::Key_unknown, PlaceG, "", Qt::NoModifier, ""},
+        {"fr has w: z at the place of W", {"fr"}, Qt::Key_Z, PlaceW, "z", Qt::NoModifier, ""},
+        {"no layout told: ü at the place of W", NoLayout, Udiaeresis, PlaceW, "ü", Qt::NoModifier,
+         ""},
+    };
+    ExpectActions(presses);
+}
+
 // The active group decides, not the first one of the keymap.
 TEST_F(KeyboardLayouts, TheActiveGroupDecides) {
+    const int Udiaeresis = 0xdc;
     const TPress presses[] = {
         {"Dvorak active beside ru: the comma",
          {"us,ru", "dvorak,", 0},
@@ -157,6 +200,8 @@ TEST_F(KeyboardLayouts, TheActiveGroupDecides) {
          "ц",
          Qt::NoModifier,
          "W"},
+        {"az active beside fr: ü", {"fr,az", "", 1}, Udiaeresis, PlaceW, "ü", Qt::NoModifier, "W"},
+        {"fr active beside az: z", {"az,fr", "", 1}, Qt::Key_Z, PlaceW, "z", Qt::NoModifier, ""},
         {"il active beside us: the apostrophe",
          {"us,il", "", 1},
          Qt::Key_Apostrophe,
@@ -182,30 +227,76 @@ TEST_F(KeyboardLayouts, WithoutALayoutTheTextDecides) {
     ExpectActions(presses);
 }
 
-// Which layouts count as Latin ones, by the letters on their letter keys.
-TEST_F(KeyboardLayouts, LatinOrNot) {
-    const std::pair<TLayout, bool> layouts[] = {
-        {{"us"}, true},
-        {{"us", "dvorak"}, true},
-        {{"us", "colemak"}, true},
-        {{"fr"}, true},
-        {{"de"}, true},
-        {{"fr", "bepo"}, true},
-        {{"tr"}, true},
-        {{"ru"}, false},
-        {{"ua"}, false},
-        {{"gr"}, false},
-        {{"il"}, false},
-        {{"ru,us", "", 1}, true},
-        {{"us,ru", "", 1}, false},
+// Which layouts count as Latin ones, by the letters on their letter keys, and which of w, a, s
+// and d no key of theirs types.
+TEST_F(KeyboardLayouts, WhatLayoutsType) {
+    struct TCase {
+        TLayout Layout;
+        bool Latin;
+        std::string Lacking;
     };
-    for (const auto& [layout, latin] : layouts) {
+    const TCase cases[] = {
+        {{"us"}, true, ""},
+        {{"us", "dvorak"}, true, ""},
+        {{"us", "colemak"}, true, ""},
+        {{"fr"}, true, ""},
+        {{"de"}, true, ""},
+        {{"fr", "bepo"}, true, ""},
+        {{"tr"}, true, ""},
+        {{"az"}, true, "w"},
+        {{"gh", "hausa"}, true, "wd"},
+        {{"ca", "multi-2gr"}, true, "wasd"},
+        {{"ru"}, false, "wasd"},
+        {{"ua"}, false, "wasd"},
+        {{"gr"}, false, "wasd"},
+        {{"il"}, false, "wasd"},
+        {{"brai"}, false, "wasd"},
+        {{"ru,us", "", 1}, true, ""},
+        {{"us,ru", "", 1}, false, "wasd"},
+        {{"us,az", "", 1}, true, "w"},
+        {{"az,us", "", 1}, true, ""},
+    };
+    for (const auto& [layout, latin, lacking] : cases) {
         ASSERT_TRUE(Use(layout));
-        EXPECT_EQ(LatinLayoutActive(), std::optional<bool>(latin))
-            << layout.Names << "(" << layout.Variants << ") group " << layout.Group;
+        const std::optional<TLayoutTraits> traits = ActiveLayout();
+        ASSERT_TRUE(traits) << layout.Names;
+        std::string lacks;
+        for (const char letter : ActionLetters)
+            if (traits->Lacks(letter))
+                lacks += letter;
+        const std::string name = std::string(layout.Names) + "(" + layout.Variants + ") group " +
+                                 std::to_string(layout.Group);
+        EXPECT_EQ(traits->Latin, latin) << name;
+        EXPECT_EQ(LatinLayoutActive(), std::optional<bool>(latin)) << name;
+        EXPECT_EQ(lacks, lacking) << name;
     }
     UseLayoutByNames(nullptr);
+    EXPECT_EQ(ActiveLayout(), std::nullopt) << "offscreen, nothing tells the layout";
     EXPECT_EQ(LatinLayoutActive(), std::nullopt) << "offscreen, nothing tells the layout";
+}
+
+// The judgement kept for the display server's keymap follows each keymap and group it is
+// handed, also a keymap made where the last one was freed.
+TEST_F(KeyboardLayouts, TheKeptJudgementFollowsTheKeymap) {
+    const std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+        xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES), &xkb_context_unref);
+    ASSERT_TRUE(context);
+    const auto compile = [&context](const char* layout) {
+        const xkb_rule_names names{"evdev", "pc105", layout, "", ""};
+        return std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)>(
+            xkb_keymap_new_from_names(context.get(), &names, {}), &xkb_keymap_unref);
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& [layout, latin] : {std::pair{"ru", false}, std::pair{"us", true}}) {
+            const auto keymap = compile(layout);
+            ASSERT_TRUE(keymap) << layout;
+            EXPECT_EQ(JudgedLayout(keymap.get(), 0).Latin, latin)
+                << layout << " in round " << round;
+        }
+    const auto keymap = compile("us,ru");
+    ASSERT_TRUE(keymap);
+    for (const auto& [group, latin] : {std::pair{0u, true}, {1u, false}, {0u, true}})
+        EXPECT_EQ(JudgedLayout(keymap.get(), group).Latin, latin) << "us,ru group " << group;
 }
 
 TEST_F(KeyboardLayouts, UnknownNamesCompileNoKeymap) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every performance figure in one go: installs what the probes need, builds into BUILD_DIR, then
+# Every performance figure in one go: installs what the probes need, builds the probes into
+# BUILD_DIR (by default the suite's own build, which is configured the same way), then
 # runs the benchmarks (medians of five runs), the instruction counts per tick, the tick period on
 # the real event loop under Xvfb, and the start-up, idle and memory probe; last it prints the
 # figures in the units of the README's table, each beside its target. A figure that misses its
@@ -13,10 +14,17 @@ if [ "${1:-}" = --quick ]; then
     repetitions=3 ticks=10 periods=40 starts=3 idle=3 min_time=0.05
     shift
 fi
-build=${1:-build-perf}
+build=${1:-build}
 tools/setup.sh test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-ninja -C "$build" -j2 quenbarsnake bench/all >/dev/null
+# The suite's own build, or a folder of its own configured the same way.
+if [ "$(realpath -m "$build")" = "$(realpath -m build)" ]; then
+    cmake --preset test >/dev/null
+    cmake --build --preset perf >/dev/null
+else
+    cmake --preset test -B "$build" >/dev/null
+    cmake --build "$build" --target quenbarsnake snake_bench tick_count tick_probe startup_probe \
+        >/dev/null
+fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 trap 'echo "perf: the probe above failed to run" >&2' ERR
@@ -31,7 +39,7 @@ tools/callgrind.sh "$build" "$ticks" | tee "$out/callgrind"
 # own delays from those of the other jobs sharing the machine. The table shows the second run.
 for priority in 0 -20; do
     echo "== Tick period, $periods periods each, under Xvfb, nice $priority"
-    QT_QPA_PLATFORM=xcb nice -n "$priority" xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    QT_QPA_PLATFORM=xcb nice -n "$priority" tools/with-xvfb.sh -screen 0 1024x768x24 -- \
         "$build/bench/tick_probe" "$periods" 2>/dev/null | tee "$out/ticks"
     echo "== Start-up, idle menu and memory, under Xvfb, nice $priority"
     nice -n "$priority" tools/startup-probe.sh "$build" "$starts" "$idle" 2>/dev/null |

@@ -16,7 +16,9 @@ pixels=$(readlink -f "${2:-$(dirname "$program")/tests/pictures/pixels}")
 docs=$PWD/docs
 out=$(mktemp -d) # what a failure saw
 tick=250 # ms; nothing speeds the tick up or slows it down, so the key timing holds
-source tests/x11/x11.sh
+# shellcheck source=tests/window/harness.sh
+source tests/window/harness.sh "$pixels" "$out"
+work=$(scratch)
 [ -x "$program" ] || fail "no program at $program; build it first"
 [ -x "$pixels" ] || fail "no pixel reader at $pixels; build the tests first"
 
@@ -43,24 +45,25 @@ INI
 # The single-player round's: an apple every other tick, so that the snake grows.
 settings 2 9 12 4
 
-x_start
-QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$work/quenbarsnake" 2>/dev/null &
-pid=$!
-wid=$(x_window "$caption") || fail "no window"
+display=$(start_x)
+export DISPLAY=$display
+start_game QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$work/quenbarsnake"
+wid=$(game_window)
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 # The menu, complete once its selected entry is red.
 menu_drawn() {
-    x_shot "$wid" "$work/shot.png" || return 1
-    seen="no pure red in the window"
+    shoot "$wid" "$work/shot.png" >/dev/null || return 1
+    saw "no pure red in the window"
     [ "$("$pixels" count "$work/shot.png" 0 0 704 544 '#FF0000')" != 0 ]
 }
-x_until "no menu" menu_drawn
+wait_for "no menu" menu_drawn
 
 # Takes the window into $work/shot.png.
 grab() {
-    x_shot "$wid" "$work/shot.png" || fail "no screenshot"
-    seen="a picture of $("$pixels" size "$work/shot.png")"
-    [ "$seen" = "a picture of 704x544" ] || fail "window size"
+    local size
+    shoot "$wid" "$work/shot.png" >/dev/null || fail "no screenshot"
+    size=$("$pixels" size "$work/shot.png")
+    [ "$size" = 704x544 ] || fail "window size" "a picture of $size"
 }
 # Keeps the last grab as docs/<name>.png, without the texts and time stamps of the screenshot.
 keep() {
@@ -100,7 +103,7 @@ for _ in 1 2 3 4 5; do
     grab
     cp "$work/shot.png" "$work/round.png"
     xdotool key Escape
-    x_until "Escape did not bring the menu back" menu_drawn
+    wait_for "Escape did not bring the menu back" menu_drawn
     cp "$work/round.png" "$work/shot.png"
     [ "$(yellow)" -gt 600 ] && break
 done

@@ -5,30 +5,29 @@
 #   tools/startup-probe.sh [BUILD_DIR] [RUNS] [IDLE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build-perf}")
+build=$(realpath "${1:-build}")
 runs=${2:-7}
 idle=${3:-10}
 probe=$build/bench/startup_probe
-[ -x "$probe" ] && [ -x "$build/quenbarsnake" ] || { echo "build $build first" >&2; exit 1; }
+[[ -x "$probe" && -x "$build/quenbarsnake" ]] || { echo "build $build first" >&2; exit 1; }
 
 work=$(mktemp -d)
-display=""
 game=""
+server=""
 cleanup() {
-    [ -n "$game" ] && kill "$game" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    if [ -n "$game" ]; then kill "$game" 2>/dev/null || true; fi
+    if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-for d in $(seq 180 239); do
-    [[ -e /tmp/.X11-unix/X$d || -e /tmp/.X$d-lock ]] || { display=":$d"; break; }
-done
-# A black root, so that a window nobody has painted yet reads as black.
-Xvfb "$display" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A virtual X server of its own, with a black root, so that a window nobody has painted yet reads
+# as black; it prints its display once it takes clients.
+exec 3< <(exec tools/with-xvfb.sh -screen 0 1024x768x24 -br)
+server=$!
+read -r DISPLAY <&3 || { echo "no X server" >&2; exit 1; }
+exec 3<&-
+export DISPLAY QT_QPA_PLATFORM=xcb
 
 # The program with the shipped settings file beside it, in a folder of its own.
 cp "$build/quenbarsnake" "$work/"
@@ -56,7 +55,7 @@ for run in $(seq 0 "$runs"); do
 done
 sorted=$(printf '%s\n' "${times[@]}" | sort -n)
 median=$(sed -n "$(((runs + 1) / 2))p" <<<"$sorted")
-echo "start-up to first frame: median $median ms of $runs (all: $(echo $sorted))"
+echo "start-up to first frame: median $median ms of $runs (all: ${sorted//$'\n'/ })"
 
 # CPU time of the idle menu: utime + stime from /proc, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

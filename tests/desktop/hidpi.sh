@@ -8,64 +8,62 @@ program=$1
 pixels=$2
 out=$3
 assets=$4
-source "$(dirname "$0")/../x11/x11.sh"
-x_start
+# shellcheck source=tests/window/harness.sh
+source "$(dirname "$0")/../window/harness.sh" "$pixels" "$out"
+work=$(scratch)
+display=$(start_x)
+export DISPLAY=$display
 
-# A copy of the program with a settings file of its own: no items, and ticks of six seconds, so
-# that a look after the first one never comes as late as the second.
-x_quiet_copy "$program" 6000
+# No items, and ticks of six seconds, so that a look after the first one never comes as late as
+# the second.
+game=$(quiet_copy "$program" 6000)
 
-# Starts the program at a scale; its window's id goes to $wid.
-start() {
-    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$1 "$work/quenbarsnake" &
-    pid=$!
-    wid=$(x_window "$caption") || fail "no window at scale $1"
-}
-stop() {
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    pid=""
-}
 # The width x height of the pure red pixels inside a box x,y,w,h; 0x0 when there are none.
 red_ink() {
     local x y w h
     IFS=, read -r x y w h <<<"$2"
     "$pixels" ink "$1" "$x" "$y" "$w" "$h" '#FF0000' | sed 's/+.*//'
 }
-# Whether the window shows its first complete picture, the menu with its red entry.
+# Whether the window shows its first complete picture, the menu with its red entry, in the file.
 red_menu() {
-    x_shot "$1" "$2" || return 1
-    seen="no pure red in the window"
+    shoot "$1" "$2" >/dev/null || return 1
+    saw "no pure red in the window"
     [ "$("$pixels" count "$2" 0 0 "$3" "$4" '#FF0000')" != 0 ]
 }
-settle() { x_until "no red menu entry in $2" red_menu "$@"; }
+# settle WINDOW FILE WIDTH HEIGHT: waits for that picture of the menu.
+settle() { wait_for "no red menu entry in $2" red_menu "$@"; }
 # Pixels of a rectangle not lying in a uniform 2 x 2 block.
 unblocked() { "$pixels" blocks "$@" 2; }
 # Pixels of the window at (x, y) other than in an asset picture doubled.
 undoubled() { "$pixels" differ "$1" "$2" "$3" "$assets/$4.bmp" 2 "${@:5}"; }
 
-start 1
+start_game QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 "$game"
+wid=$(game_window)
 settle "$wid" "$work/menu-1x.png" 352 272
-stop
+stop_game
 
-start 2
-[ "$(xdotool getwindowname "$wid")" = "$caption" ] || fail "caption"
-[[ "$(xdotool getwindowgeometry "$wid")" == *"Geometry: 704x544"* ]] || fail "size at scale 2"
+start_game QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$game"
+wid=$(game_window)
+name=$(xdotool getwindowname "$wid")
+[ "$name" = "$(caption)" ] || fail "caption" "$name"
+size=$(window_size "$wid")
+[ "$size" = 704x544 ] || fail "size at scale 2" "$size"
 settle "$wid" "$work/menu-2x.png" 704 544
-[ "$("$pixels" size "$work/menu-2x.png")" = 704x544 ] || fail "screenshot size"
+size=$("$pixels" size "$work/menu-2x.png")
+[ "$size" = 704x544 ] || fail "screenshot size" "$size"
 
 # The frame around the menu panel is the board picture, doubled.
-seen=$(undoubled "$work/menu-2x.png" 0 0 HINTERGRUND --ignore 32 32 640 480)" pixels differ"
-[ "$seen" = "0 pixels differ" ] || fail "frame not doubled"
+differing=$(undoubled "$work/menu-2x.png" 0 0 HINTERGRUND --ignore 32 32 640 480)
+[ "$differing" = 0 ] || fail "frame not doubled" "$differing pixels differ"
 # The logo: 12 x 7 pixels at (142, 72) of the window.
-seen=$(undoubled "$work/menu-2x.png" 284 144 MENUEKOPF)" pixels differ"
-[ "$seen" = "0 pixels differ" ] || fail "logo not doubled"
+differing=$(undoubled "$work/menu-2x.png" 284 144 MENUEKOPF)
+[ "$differing" = 0 ] || fail "logo not doubled" "$differing pixels differ"
 
 # "Einzelspieler" in its box at (24, 107) of the window, 304 x 29: the red letters twice as wide
 # and high as at the normal density, within what hinting at another size moves them.
 read -r w1 h1 <<<"$(red_ink "$work/menu-1x.png" 24,107,304,29 | tr x ' ')"
 read -r w2 h2 <<<"$(red_ink "$work/menu-2x.png" 48,214,608,58 | tr x ' ')"
-[ "$w1" -gt 50 ] && [ "$h1" -gt 8 ] || fail "no red caption at scale 1: ${w1}x${h1}"
+((w1 > 50 && h1 > 8)) || fail "no red caption at scale 1: ${w1}x${h1}"
 for pair in "$w1 $w2" "$h1 $h2"; do
     read -r one two <<<"$pair"
     off=$((two - 2 * one))
@@ -81,20 +79,20 @@ round="$work/round-2x.png"
 tiles=(8:SCHLANGENKOPF-OW 9:SCHLANGENSTUECK-WO 10:SCHLANGENSTUECK-WO 11:SCHLANGENENDE-OW)
 first_tick() {
     local cell column differing
-    x_shot "$wid" "$round" || return 1
+    shoot "$wid" "$round" >/dev/null || return 1
     if [ "$("$pixels" count "$round" 224 256 32 32 '!#000000')" != 0 ]; then
         fail "the first tick was not seen: the second brought the head to (7, 8)" \
-            "(before it: $seen)"
+            "the head at (7, 8); the look before: $(last_seen)"
     fi
     for cell in "${tiles[@]}"; do
         column=${cell%%:*}
         differing=$(undoubled "$round" $((column * 32)) 256 "${cell#*:}")
-        seen="cell ($column, 8) is not ${cell#*:} doubled: $differing pixels differ"
+        saw "cell ($column, 8) is not ${cell#*:} doubled: $differing pixels differ"
         [ "$differing" = 0 ] || return 1
     done
 }
-x_keys "$wid" Return
-x_until "no first tick with the snake's tiles doubled" first_tick
-seen="$(unblocked "$round" 0 0 704 544) pixels not in a block"
-[ "$seen" = "0 pixels not in a block" ] || fail "round not made of 2 x 2 blocks"
+press "$wid" Return
+wait_for "no first tick with the snake's tiles doubled" first_tick
+blocked=$(unblocked "$round" 0 0 704 544)
+[ "$blocked" = 0 ] || fail "round not made of 2 x 2 blocks" "$blocked pixels not in a block"
 echo "high-density test passed"

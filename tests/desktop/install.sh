@@ -9,14 +9,17 @@ build=$1
 source_dir=$2
 pixels=$3
 out=$4
-source "$(dirname "$0")/../x11/x11.sh"
+# shellcheck source=tests/window/harness.sh
+source "$(dirname "$0")/../window/harness.sh" "$pixels" "$out"
+work=$(scratch)
 prefix="$work/home \$dir/.local"
 folder="$prefix/lib/quenbarsnake"
 manifest="$build/install_manifest.txt"
 # A real install's manifest in the build folder is put back.
-x_undo() {
+put_back_manifest() {
     if [ -f "$work/manifest" ]; then mv "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
 }
+at_exit put_back_manifest
 [ -f "$manifest" ] && cp "$manifest" "$work/manifest"
 
 install_into() {
@@ -26,18 +29,19 @@ install_into() {
 
 install_into "$prefix"
 for f in bin/quenbarsnake lib/quenbarsnake/quenbarsnake; do
-    [ -f "$prefix/$f" ] && [ -x "$prefix/$f" ] || fail "$f is not an installed program"
+    [[ -f "$prefix/$f" && -x "$prefix/$f" ]] || fail "$f is not an installed program"
 done
 cmp -s "$folder/Snake.ini" "$source_dir/assets/Snake.ini" || fail "default Snake.ini"
 metainfo=example.quenbarsnake.QuenbarSnake.metainfo.xml
-cmp -s "$prefix/share/metainfo/$metainfo" "$source_dir/desktop/$metainfo" || fail "metainfo"
+cmp -s "$prefix/share/metainfo/$metainfo" "$source_dir/install/$metainfo" || fail "metainfo"
 for size in 16 32 48 64 128; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/quenbarsnake.png"
-    seen="$("$pixels" format "$icon") $("$pixels" size "$icon")"
-    [ "$seen" = "png ${size}x${size}" ] || fail "icon $size"
+    found="$("$pixels" format "$icon") $("$pixels" size "$icon")"
+    [ "$found" = "png ${size}x${size}" ] || fail "icon $size" "$found"
 done
 entry="$prefix/share/applications/quenbarsnake.desktop"
 desktop-file-validate "$entry" || fail "installed menu entry"
+# shellcheck disable=SC2016 # the dollar sign of the prefix, escaped as the entry has it
 grep -qx 'Exec="[^"]*/home \\\\$dir/.local/bin/quenbarsnake"' "$entry" || fail "Exec line"
 
 # A second install keeps the player's file as it is.
@@ -51,23 +55,18 @@ grep -q "Keeping: $folder/Snake.ini" "$work/install.log" || fail "no word of kee
 printf '[Einstellungen]\nSchwierigkeitsgrad=2\n' >"$work/decoy.ini"
 for d in "$work" "$prefix/bin"; do cp "$work/decoy.ini" "$d/Snake.ini"; done
 
-# Starts the program as the given command does, from the scratch folder, and waits for its
-# window ($wid) and its process ($pid).
-launch() {
-    (cd "$work" && QT_QPA_PLATFORM=xcb "$@" >/dev/null 2>&1)
-    wid=$(x_window "$caption") || fail "no window from $*"
-    pid=$(xdotool getwindowpid "$wid")
-}
-
-x_start
-# The menu entry, as the desktop runs it.
-launch gio launch "$entry"
+display=$(start_x)
+export DISPLAY=$display
+# The menu entry, as the desktop runs it, from the scratch folder.
+(cd "$work" && QT_QPA_PLATFORM=xcb gio launch "$entry" >/dev/null 2>&1)
+wid=$(game_window)
+pid=$(window_pid "$wid")
 [ "$(readlink "/proc/$pid/exe")" = "$folder/quenbarsnake" ] || fail "not run from $folder"
 class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [[ "$(xprop -id "$wid" WM_CLASS)" == *"\"$class\"" ]] || fail "window class is not $class"
 # "Beenden" after one step up in level writes Schwierigkeitsgrad=1 beside the program.
-x_until "no menu" x_selected "$wid" Einzelspieler
-x_quit_one_level_up "$wid"
+wait_for "no menu" shows_entry "$wid" Einzelspieler
+quit_one_level_up "$wid"
 grep -qx 'Schwierigkeitsgrad=1' "$folder/Snake.ini" || fail "level not saved beside the program"
 grep -qx '; mine' "$folder/Snake.ini" || fail "player's file rewritten"
 for d in "$work" "$prefix/bin"; do
@@ -79,16 +78,13 @@ done
 moved="$work/moved"
 cp -a "$prefix" "$moved"
 rm "$moved/lib/quenbarsnake/Snake.ini"
-(cd "$work" && QT_QPA_PLATFORM=xcb exec "$moved/bin/quenbarsnake") >/dev/null 2>&1 &
-job=$!
-box=$(x_window "Error 19: Major Problem") || fail "moved tree: no missing-file box"
-pid=$(xdotool getwindowpid "$box")
-[ "$pid" = "$job" ] || fail "the launcher did not hand over to the program"
+start_game QT_QPA_PLATFORM=xcb "$moved/bin/quenbarsnake"
+box=$(game_window "Error 19: Major Problem")
+pid=$(window_pid "$box")
+[ "$pid" = "$(game_pid)" ] || fail "the launcher did not hand over to the program"
 [ "$(readlink "/proc/$pid/exe")" = "$moved/lib/quenbarsnake/quenbarsnake" ] ||
     fail "moved launcher ran another program"
-kill "$pid"
-wait "$job" 2>/dev/null || true
-pid=""
+stop_game
 
 # Uninstalling removes everything installed but the player's Snake.ini.
 xargs -d '\n' rm -f <"$manifest"

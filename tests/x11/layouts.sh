@@ -9,12 +9,14 @@ set -euo pipefail
 program=$1
 pixels=$2
 out=$3
-source "$(dirname "$0")/x11.sh"
-x_start
+# shellcheck source=tests/window/harness.sh
+source "$(dirname "$0")/../window/harness.sh" "$pixels" "$out"
+display=$(start_x)
+export DISPLAY=$display
 
-# A copy of the program with a settings file of its own: no items, and ticks of five seconds,
-# so that a look after the first one never comes as late as the second.
-x_quiet_copy "$program" 5000
+# No items, and ticks of five seconds, so that a look after the first one never comes as late as
+# the second.
+game=$(quiet_copy "$program" 5000)
 
 keycode_of_w_place=25 # the key between Q and E on a US keyboard
 keycode_of_z_place=52 # where AZERTY has its W
@@ -34,22 +36,16 @@ presses=(
     "us(colemak) $keycode_of_w_place up" # Colemak leaves W in its place
 )
 
-shot="$work/shot.png"
-first_tick() { x_shot "$wid" "$shot" && x_first_tick_of_two "$shot" 0 0; }
-
 for press in "${presses[@]}"; do
     read -r layout key expected <<<"$press"
     setxkbmap -layout "$layout"
-    QT_QPA_PLATFORM=xcb "$work/quenbarsnake" &
-    pid=$!
-    wid=$(x_window "$caption") || fail "no window under $layout"
-    x_until "$layout: no menu" x_selected "$wid" Einzelspieler
-    x_select_by "$wid" Down Mehrspieler
-    x_keys "$wid" Return "$key"
-    x_until "$layout, key $key: no first tick of the round" first_tick
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    pid=""
+    start_game QT_QPA_PLATFORM=xcb "$game"
+    wid=$(game_window)
+    wait_for "$layout: no menu" shows_entry "$wid" Einzelspieler
+    select_with "$wid" Down Mehrspieler
+    press "$wid" Return "$key"
+    went=$(wait_for "$layout, key $key: no first tick of the round" first_tick_of_two "$wid")
+    stop_game
     [ "$went" = "$expected" ] || fail "$layout, key $key: snake 2 went $went, not $expected"
     echo "$layout, key $key: $went"
 done

@@ -7,32 +7,33 @@ set -euo pipefail
 program=$1
 pixels=$2
 out=$3
-source "$(dirname "$0")/x11.sh"
-x_start
+# shellcheck source=tests/window/harness.sh
+source "$(dirname "$0")/../window/harness.sh" "$pixels" "$out"
+display=$(start_x)
+export DISPLAY=$display
 
-# A copy of the program with a settings file of its own: no items, and ticks of five seconds, so
-# that a look after the first one never comes as late as the second.
-x_quiet_copy "$program" 5000
-QT_QPA_PLATFORM=xcb "$work/quenbarsnake" &
-pid=$!
-wid=$(x_window "$caption") || fail "no window appeared"
+# No items, and ticks of five seconds, so that a look after the first one never comes as late as
+# the second.
+game=$(quiet_copy "$program" 5000)
+start_game QT_QPA_PLATFORM=xcb "$game"
+wid=$(game_window)
 
-[ "$(xdotool getwindowname "$wid")" = "$caption" ] || fail "caption"
-geometry=$(xdotool getwindowgeometry "$wid")
-[[ "$geometry" == *"Geometry: 352x272"* ]] || fail "client size: $geometry"
+name=$(xdotool getwindowname "$wid")
+[ "$name" = "$(caption)" ] || fail "caption" "$name"
+size=$(window_size "$wid")
+[ "$size" = 352x272 ] || fail "client size" "$size"
 
-shot="$work/shot.png"
-tick() { x_shot "$wid" "$shot" && x_tick "$shot" 0 0 "$1"; }
+wait_for "no menu with Einzelspieler red" shows_entry "$wid" Einzelspieler
+menu=$(shoot "$wid") || fail "no screenshot of the menu"
+corner=$(pixel "$menu" 8 8)
+[ "$corner" != "#000000" ] || fail "frame not drawn" "the frame's corner $corner"
 
-x_until "no menu with Einzelspieler red" x_selected "$wid" Einzelspieler
-[ "$(x_pixel "$shot" 8 8)" != "#000000" ] || fail "frame not drawn"
+press "$wid" Return
+wait_for "no first tick of the round" after_tick "$wid" 1
+wait_for "no second tick of the round" after_tick "$wid" 2
 
-x_keys "$wid" Return
-x_until "no first tick of the round" tick 1
-x_until "no second tick of the round" tick 2
-
-x_select_by "$wid" Escape Einzelspieler
-x_quit_one_level_up "$wid"
-seen=$(grep Schwierigkeitsgrad "$work/Snake.ini") || seen="no level in Snake.ini"
-[[ "$seen" == "Schwierigkeitsgrad=1" ]] || fail "level not saved"
+select_with "$wid" Escape Einzelspieler
+quit_one_level_up "$wid"
+level=$(grep Schwierigkeitsgrad "$(dirname "$game")/Snake.ini") || level="no level in Snake.ini"
+[ "$level" = "Schwierigkeitsgrad=1" ] || fail "level not saved" "$level"
 echo "x11 smoke test passed"

@@ -1,0 +1,388 @@
+# shellcheck shell=bash
+# The harness of the tests in real windows and of the screenshot script:
+#   source tests/window/harness.sh PIXEL-READER OUTPUT-FOLDER
+# The caller gets an environment of its own and a scratch folder, and functions that print what
+# they find: X servers, the game and its windows, key presses, waits for what a window shows, and
+# pixels read from screenshots. A failure ends the caller with what the harness saw last, and
+# keeps that picture and the game's messages in the output folder. At exit the games, whatever
+# the caller asked to undo, and the servers are stopped, and the scratch folder removed.
+
+_pixels=$1
+_out=$2
+_tools=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../../tools")
+_work=$(mktemp -d)
+_games=()
+_undo=()
+_waits=0
+mkdir -p "$_out"
+rm -f "$_out"/*.png "$_out/game.log"
+
+# The scratch folder, for the caller's own files too.
+scratch() { echo "$_work"; }
+
+# keep_in_output FILE: a copy of the file in the output folder, for a look after a failure;
+# prints its path.
+keep_in_output() {
+    cp "$1" "$_out/" && echo "$_out/$(basename "$1")"
+}
+
+# --- What was seen, and failing ---------------------------------------------------------------
+
+# saw WHAT [PICTURE]: what the last look saw, and the picture it looked at, for a failure.
+saw() {
+    printf '%s\n' "$1" >"$_work/seen"
+    [ $# -lt 2 ] || _looked_at "$2"
+}
+_looked_at() { printf '%s\n' "$1" >"$_work/seen-picture"; }
+# What the last look saw.
+last_seen() { cat "$_work/seen" 2>/dev/null || echo "nothing yet"; }
+
+# fail WHAT [SEEN]: ends the test, saying what went wrong and what was seen last (SEEN, if given).
+fail() {
+    local seen picture
+    seen=${2:-$(last_seen)}
+    picture=$(cat "$_work/seen-picture" 2>/dev/null) || picture=""
+    echo "FAIL: $1" >&2
+    echo "  last seen: $seen" >&2
+    if [ -f "$picture" ]; then
+        cp "$picture" "$_out/last-seen.png"
+        echo "  that picture: $_out/last-seen.png" >&2
+    fi
+    if [ -s "$_work/game.log" ]; then
+        cp "$_work/game.log" "$_out/game.log"
+        echo "  the game's messages: $_out/game.log" >&2
+    fi
+    exit 1
+}
+
+# wait_for WHAT CHECK [ARG...]: runs the check, in this shell, until it succeeds, and prints what
+# it printed then. A check that has not seen its state yet says what it saw (saw) and fails; it
+# may end the test with fail. After 60 seconds, long enough for a stalled, busy machine, the test
+# fails with WHAT.
+wait_for() {
+    local what=$1 end=$((SECONDS + 60)) value
+    shift
+    _waits=$((_waits + 1))
+    value="$_work/value.$BASHPID.$_waits"
+    saw "nothing yet"
+    until "$@" >"$value"; do
+        ((SECONDS < end)) || fail "$what (after 60 s)"
+        sleep 0.1
+    done
+    cat "$value"
+    rm -f "$value"
+}
+
+# --- The environment, and what goes at exit ---------------------------------------------------
+
+# Nothing of the caller's desktop reaches the game: no display, compositor, platform, scale or
+# session of theirs, and a runtime folder of the test's own. Each test names what it uses.
+_own_environment() {
+    local name
+    for name in $(compgen -e); do
+        case $name in
+        QT_* | WAYLAND_* | GDK_* | XDG_SESSION_* | XDG_CURRENT_DESKTOP | DESKTOP_SESSION | \
+            DISPLAY | XAUTHORITY | XCURSOR_* | DBUS_SESSION_BUS_ADDRESS)
+            unset "$name"
+            ;;
+        esac
+    done
+    export XDG_RUNTIME_DIR="$_work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+_own_environment
+
+# at_exit COMMAND [ARG...]: a command to run at exit, after the games are stopped; called by the
+# test itself, not in $(...).
+at_exit() { _undo+=("$(printf '%q ' "$@")"); }
+
+# stop_at_exit PID: a server to stop at exit, after the undo commands; from anywhere.
+stop_at_exit() { echo "$1" >>"$_work/servers"; }
+
+# Whether the process is there and not a zombie.
+_running() {
+    local stat
+    { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+    stat=${stat##*) }
+    [ "${stat:0:1}" != Z ]
+}
+# Whether the process is a running copy of the game.
+_is_game() {
+    local name
+    _running "$1" && { read -r name <"/proc/$1/comm"; } 2>/dev/null && [ "$name" = quenbarsnake ]
+}
+
+_stop_server() {
+    local end=$((SECONDS + 10))
+    kill "$1" 2>/dev/null || return 0
+    while _running "$1" && ((SECONDS < end)); do sleep 0.05; done
+}
+
+_cleanup() {
+    local pid i
+    for pid in "${_games[@]}" $(cat "$_work/windows" 2>/dev/null); do
+        if _is_game "$pid"; then kill "$pid" 2>/dev/null || true; fi
+    done
+    for ((i = ${#_undo[@]} - 1; i >= 0; i--)); do eval "${_undo[i]}" || true; done
+    for pid in $(tac "$_work/servers" 2>/dev/null); do _stop_server "$pid"; done
+    rm -rf "$_work"
+}
+trap _cleanup EXIT
+trap "exit 1" INT TERM
+
+# --- Servers and the game ---------------------------------------------------------------------
+
+# start_x [XVFB-OPTION...]: starts a virtual X server of its own (tools/with-xvfb.sh) and prints
+# its display; the server stays until exit.
+# shellcheck disable=SC2120 # the options are optional
+start_x() {
+    local files="$_work/x$BASHPID.$RANDOM"
+    local server
+    "$_tools/with-xvfb.sh" "$@" >"$files.display" 2>"$files.log" &
+    server=$!
+    stop_at_exit "$server"
+    wait_for "the X server did not start" _x_display "$files" "$server"
+}
+_x_display() {
+    saw "no display yet; tools/with-xvfb.sh says: $(tail -n 3 "$1.log")"
+    [ -s "$1.display" ] && cat "$1.display" && return 0
+    _running "$2" || fail "the X server did not start"
+    return 1
+}
+
+# quiet_copy PROGRAM TICK: prints the path of a copy of the program in the scratch folder, with a
+# settings file of its own beside it: level "einfach", one tick every TICK ms, no items.
+quiet_copy() {
+    cp "$1" "$_work/quenbarsnake"
+    cat >"$_work/Snake.ini" <<INI
+[Einstellungen]
+Schwierigkeitsgrad=0
+[Einfach]
+Anfangsgeschwindigkeit=$2
+BierHaeufigkeit=-1
+AyzblokkHaeufigkeit=-1
+ApfelHaeufigkeit=-1
+INI
+    echo "$_work/quenbarsnake"
+}
+
+# start_game [NAME=VALUE | -u NAME]... COMMAND [ARG...]: starts the game as env would, from the
+# scratch folder, its messages going to a log; called by the test itself, not in $(...), so
+# that the game stays its child.
+start_game() {
+    (cd "$_work" && exec env "$@" 2>>"$_work/game.log") &
+    _games+=("$!")
+}
+# The process id of the game started last.
+game_pid() { echo "${_games[-1]}"; }
+# Stops the game started last.
+stop_game() {
+    kill "${_games[-1]}" 2>/dev/null || true
+    wait "${_games[-1]}" 2>/dev/null || true
+}
+
+# The caption of the game's window.
+caption() { echo "vorlixSnake & vorlixTangle"; }
+
+# game_window [CAPTION]: waits for a visible window with exactly this caption, the game's by
+# default, and prints its id. Its program is stopped at exit.
+# shellcheck disable=SC2120 # the caption is optional
+game_window() {
+    wait_for "no window \"${1:-$(caption)}\" appeared" _visible_window "${1:-$(caption)}"
+}
+_visible_window() {
+    local found
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1) || true
+    saw "no visible window of that name"
+    [ -n "$found" ] || return 1
+    saw "window $found"
+    xdotool getwindowpid "$found" >>"$_work/windows" 2>/dev/null || true
+    echo "$found"
+}
+
+# The process id of a window's program.
+window_pid() { xdotool getwindowpid "$1"; }
+# The client size of a window, as WIDTHxHEIGHT.
+window_size() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
+
+# ended PID: whether the process has ended.
+ended() {
+    saw "the program still running"
+    ! _running "$1"
+}
+
+# --- Keys -------------------------------------------------------------------------------------
+
+# press WINDOW KEY...: real key presses into the window, once it has the focus: a press before
+# that goes elsewhere and is lost. The caller waits for what they should do.
+press() {
+    wait_for "window $1 never got the focus" _focused "$1"
+    xdotool key "${@:2}"
+}
+_focused() {
+    local focus
+    xdotool windowfocus "$1" 2>/dev/null || true
+    focus=$(xdotool getwindowfocus -f 2>/dev/null) || focus="none"
+    saw "the focus on window $focus"
+    [[ $focus =~ ^[0-9]+$ ]] && [ "$focus" -eq "$(($1))" ]
+}
+
+# select_with WINDOW KEY ENTRY: presses the key and waits for the menu entry it should make red.
+select_with() {
+    press "$1" "$2"
+    wait_for "$2 did not make $3 red" shows_entry "$1" "$3"
+}
+
+# level_up WINDOW: Right, with Schwierigkeitsgrad selected, and waits for the level's mark to
+# move, which changes the level line.
+level_up() {
+    shows_entry "$1" Schwierigkeitsgrad || fail "Schwierigkeitsgrad not selected"
+    "$_pixels" crop "$_work/shot.png" "$_work/level.png" 24 160 304 20
+    press "$1" Right
+    wait_for "Right did not move the level's mark" _level_moved "$1"
+}
+_level_moved() {
+    local changed
+    shoot "$1" >/dev/null || return 1
+    changed=$("$_pixels" differ "$_work/shot.png" 24 160 "$_work/level.png") || return 1
+    saw "$changed pixels of the level line changed"
+    [ "$changed" -gt 0 ]
+}
+
+# quit_one_level_up WINDOW: from the menu with Einzelspieler red, the level one step up, then
+# "Beenden", which saves it; waits for the window's program to end.
+quit_one_level_up() {
+    local pid
+    pid=$(window_pid "$1") || fail "no process for window $1"
+    select_with "$1" Down Mehrspieler
+    select_with "$1" Down Schwierigkeitsgrad
+    level_up "$1"
+    select_with "$1" Down Beenden
+    press "$1" Return
+    wait_for "the program did not end on Beenden" ended "$pid"
+}
+
+# --- Pictures ---------------------------------------------------------------------------------
+
+# ImageMagick 7 takes screenshots as "magick import", and may leave out the old name.
+if command -v import >/dev/null; then _import=(import); else _import=(magick import); fi
+
+# shoot WINDOW [FILE]: a screenshot of the X window into the file (by default shot.png in the
+# scratch folder), which the next failure shows; prints the file.
+shoot() {
+    local picture=${2:-$_work/shot.png}
+    _looked_at "$picture"
+    if ! "${_import[@]}" -window "$1" "$picture" 2>/dev/null; then
+        saw "no screenshot of window $1"
+        return 1
+    fi
+    echo "$picture"
+}
+
+# pixel PICTURE X Y [X Y...]: the colours of these pixels, as #RRGGBB.
+pixel() { "$_pixels" pixel "$@"; }
+
+# red_entry PICTURE [X Y]: the menu entry drawn red in the client area at (x, y) of the picture,
+# by where its red letters stand: Einzelspieler, Mehrspieler, Schwierigkeitsgrad or Beenden;
+# nothing if none is red.
+red_entry() {
+    local x=${2:-0} y=${3:-0} ink h top middle
+    ink=$("$_pixels" ink "$1" $((x + 24)) $((y + 100)) 304 110 red) || return 0
+    IFS='x+' read -r _ h _ top <<<"$ink"
+    [ "$h" -gt 0 ] || return 0
+    middle=$((top - y + h / 2))
+    if ((middle < 131)); then
+        echo Einzelspieler
+    elif ((middle < 151)); then
+        echo Mehrspieler
+    elif ((middle < 176)); then
+        echo Schwierigkeitsgrad
+    else
+        echo Beenden
+    fi
+}
+
+# cells_drawn PICTURE X Y COLUMN ROW [COLUMN ROW...]: which of these cells of the client area at
+# (x, y) show anything but the black ground, as a word of 1 and 0, from one look at the picture.
+cells_drawn() {
+    local picture=$1 x=$2 y=$3 points=() colours colour word=""
+    shift 3
+    while [ $# -gt 0 ]; do
+        points+=($((x + $1 * 16 + 8)) $((y + $2 * 16 + 8)))
+        shift 2
+    done
+    colours=$("$_pixels" pixel "$picture" "${points[@]}") || return 1
+    for colour in $colours; do
+        if [ "$colour" = "#000000" ]; then word+=0; else word+=1; fi
+    done
+    echo "$word"
+}
+
+# --- What a window shows, checks for wait_for -------------------------------------------------
+# Each takes a screenshot of the X window and looks at the game's client area at (x, y) of it,
+# (0, 0) by default.
+
+# shows_entry WINDOW ENTRY [X Y]: whether the menu shows with this entry red.
+shows_entry() {
+    local picture entry
+    picture=$(shoot "$1") || return 1
+    entry=$(red_entry "$picture" "${3:-0}" "${4:-0}")
+    saw "the red entry: ${entry:-none}"
+    [ "$entry" = "$2" ]
+}
+
+# after_tick WINDOW N [X Y]: whether a single-player round shows just after its tick n (1 or 2):
+# the head, which starts at (9, 8) going left, has come to (9 - n, 8), and the old tail at
+# (13 - n, 8) is erased, while the next tick, one cell further, has not come yet.
+after_tick() {
+    local n=$2 x=${3:-0} y=${4:-0} picture cells
+    local head=$((9 - n)) tail=$((13 - n)) next=$((8 - n))
+    picture=$(shoot "$1") || return 1
+    cells=$(cells_drawn "$picture" "$x" "$y" "$next" 8 "$head" 8 "$tail" 8) ||
+        fail "the pixel reader could not read $picture"
+    case $cells in
+    ?1?) _menu_left "$picture" "$x" "$y" || return 1 ;;
+    *)
+        saw "no snake head at ($head, 8)"
+        return 1
+        ;;
+    esac
+    if [ "${cells:0:1}" = 1 ]; then
+        fail "tick $n was not seen: the next one already brought the head to ($next, 8)" \
+            "the head at ($next, 8); the look before: $(last_seen)"
+    fi
+    saw "the head at ($head, 8), but the old tail at ($tail, 8) not erased"
+    [ "${cells:2:1}" = 0 ]
+}
+
+# first_tick_of_two WINDOW [X Y]: whether a two-player round has had its first tick; prints
+# which way snake 2's head went from (14, 8): "up" to (14, 7) or "straight" on to (15, 8). The
+# ticks must be long enough that the second, one cell further, has not come yet.
+first_tick_of_two() {
+    local x=${2:-0} y=${3:-0} picture cells went
+    picture=$(shoot "$1") || return 1
+    # above, beside, and one further each way
+    cells=$(cells_drawn "$picture" "$x" "$y" 14 7 15 8 14 6 16 8) ||
+        fail "the pixel reader could not read $picture"
+    saw "a round before its first tick: nothing above or beside (14, 8)"
+    [ "$cells" != 0000 ] || return 1
+    _menu_left "$picture" "$x" "$y" || return 1
+    case $cells in
+    1000) went=up ;;
+    0100) went=straight ;;
+    11??) fail "two heads for snake 2" "snake 2 drawn both above and beside (14, 8)" ;;
+    *) fail "the first tick was not seen: snake 2's head is already two cells from (14, 8)" \
+        "cells above, beside, two above, two beside (14, 8): $cells" ;;
+    esac
+    saw "snake 2's head went $went"
+    echo "$went"
+}
+
+# Whether the client area at (x, y) of a picture no longer shows the menu.
+_menu_left() {
+    local entry
+    entry=$(red_entry "$1" "$2" "$3")
+    [ -z "$entry" ] && return 0
+    saw "the menu, $entry red"
+    return 1
+}

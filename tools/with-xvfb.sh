@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A virtual X server of its own for a command: Xvfb on a display number it picks itself, so that
+# parallel runs never meet, which never resets, since a server resetting after its last client
+# left turns the next one away for a moment. Without a -screen option the screen is 1280x1024x24.
+#   tools/with-xvfb.sh [XVFB-OPTION...] -- COMMAND [ARG...]
+#       runs the command with DISPLAY naming the server, and ends with the command's status;
+#   tools/with-xvfb.sh [XVFB-OPTION...]
+#       prints the display, such as ":7", once the server takes clients, and keeps it until it
+#       is stopped.
+# Either way the server goes when this script does.
+set -euo pipefail
+options=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    options+=("$1")
+    shift
+done
+[ $# -eq 0 ] || shift
+[[ " ${options[*]} " == *" -screen "* ]] || options=(-screen 0 1280x1024x24 "${options[@]}")
+
+work=$(mktemp -d)
+xvfb=""
+command=""
+# shellcheck disable=SC2317 # run by the trap
+stop() {
+    [ -z "$command" ] || kill "$command" 2>/dev/null || true
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap stop EXIT
+trap "exit 143" INT TERM
+
+Xvfb -displayfd 3 -nolisten tcp -noreset "${options[@]}" 3>"$work/display" 2>"$work/log" &
+xvfb=$!
+# It writes the number once it takes clients; a busy machine may take a while.
+end=$((SECONDS + 60))
+until [ -s "$work/display" ]; do
+    if ! kill -0 "$xvfb" 2>/dev/null || ((SECONDS >= end)); then
+        echo "with-xvfb: Xvfb ${options[*]} did not start: $(tail -n 3 "$work/log")" >&2
+        exit 1
+    fi
+    sleep 0.05
+done
+display=":$(cat "$work/display")"
+
+if [ $# -eq 0 ]; then
+    echo "$display"
+    wait "$xvfb" || true
+    xvfb=""
+    echo "with-xvfb: Xvfb on $display ended" >&2
+    exit 1
+fi
+# In the background, so that a signal stops it at once; with the caller's input all the same.
+DISPLAY=$display "$@" <&0 &
+command=$!
+status=0
+wait "$command" || status=$?
+command=""
+exit "$status"

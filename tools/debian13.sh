@@ -130,10 +130,11 @@ exec 9>&-
 
 # Root inside keeps every capability, so that apt, mounts, user namespaces and tests that drop to
 # "nobody" work as on a machine of its own; an ordinary user is root only in a user namespace.
+# /dev/shm is open to every user, as on a machine, for the compositors that run as "nobody".
 as_root=(--cap-add ALL)
 [ "$(id -u)" -eq 0 ] || as_root=(--unshare-user --uid 0 --gid 0 --cap-add ALL)
 inside=(
-    bwrap --bind "$system" / --dev /dev --tmpfs /dev/shm --proc /proc --ro-bind /sys /sys
+    bwrap --bind "$system" / --dev /dev --perms 1777 --tmpfs /dev/shm --proc /proc --ro-bind /sys /sys
     --bind "$run/tmp" /tmp --tmpfs /run --tmpfs /root --ro-bind-try /etc/resolv.conf /etc/resolv.conf
     --unshare-pid --unshare-ipc --unshare-uts --hostname debian13 --die-with-parent "${as_root[@]}"
     --clearenv --setenv PATH /usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin

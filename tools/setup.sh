@@ -70,6 +70,7 @@ test_needs=(
     "the X11 utilities xprop, xwininfo and xdpyinfo|have xprop && have xwininfo && have xdpyinfo"
     "the X keyboard tools setxkbmap and xkbcomp|have setxkbmap && have xkbcomp"
     "Weston|have weston"
+    "sway, grim, wtype and jq|have sway && have grim && have wtype && have jq"
     "desktop-file-validate|have desktop-file-validate"
     "appstreamcli|have appstreamcli"
     "gio, from GLib|have gio"
@@ -106,11 +107,32 @@ if ! have apt-get || ! have dpkg-query; then
     exit 0
 fi
 
+# The Debian release here, from its os-release file (a test may name another): its major number,
+# "testing" for testing and unstable, which name none and come after every numbered release, or
+# nothing on another distribution.
+debian_release() {
+    (
+        # shellcheck source=/dev/null
+        . "${SETUP_OS_RELEASE:-/etc/os-release}" 2>/dev/null || exit 0
+        [ "${ID:-}" = debian ] || exit 0
+        echo "${VERSION_ID:-testing}" | cut -d. -f1
+    )
+}
+release=$(debian_release)
+# Whether a line's condition, from "SET:N+", holds here: Debian N or later.
+release_fits() {
+    [ -z "$1" ] || [ "$release" = testing ] ||
+        { [ -n "$release" ] && [ "$release" -ge "${1%+}" ]; }
+}
+
 # The set's names and what each is for; a name with {clang} in it is settled once clang is in.
 declare -A purpose=()
 fixed=()
 later=()
 while read -r set name what; do
+    [[ $set == *:* ]] || set+=":"
+    release_fits "${set#*:}" || continue
+    set=${set%%:*}
     [[ $sets == *" $set "* ]] || continue
     purpose[$name]=$what
     if [[ $name == *"{clang}"* ]]; then later+=("$name"); else fixed+=("$name"); fi

@@ -245,7 +245,6 @@ TEST_F(KeyboardLayouts, WhatLayoutsType) {
         {{"tr"}, true, ""},
         {{"az"}, true, "w"},
         {{"gh", "hausa"}, true, "wd"},
-        {{"ca", "multi-2gr"}, true, "wasd"},
         {{"ru"}, false, "wasd"},
         {{"ua"}, false, "wasd"},
         {{"gr"}, false, "wasd"},

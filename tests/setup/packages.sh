@@ -32,8 +32,20 @@ fail() {
     failures=$((failures + 1))
 }
 
-# setup SET [NAME=VALUE...]: runs the copy as root, with all missing, clang 19 and sudo refusing,
-# unless told otherwise. Its status goes to $status, its output to $work/out.
+# The os-release files of a few releases, by name.
+release_file() {
+    case $1 in
+    bookworm) printf 'ID=debian\nVERSION_ID="12"\n' ;;
+    trixie) printf 'ID=debian\nVERSION_ID="13"\n' ;;
+    forky) printf 'ID=debian\nVERSION_ID="14"\n' ;;
+    sid) printf 'ID=debian\nVERSION_CODENAME=sid\n' ;;
+    ubuntu) printf 'ID=ubuntu\nID_LIKE=debian\nVERSION_ID="24.04"\n' ;;
+    esac >"$work/$1.os-release"
+    echo "$work/$1.os-release"
+}
+
+# setup SET [NAME=VALUE...]: runs the copy as root on Debian 12, with all missing, clang 19 and
+# sudo refusing, unless told otherwise. Its status goes to $status, its output to $work/out.
 setup() {
     local set=$1
     shift
@@ -42,7 +54,7 @@ setup() {
     status=0
     env PATH="$work/bin:$PATH" FAKE_LOG="$work/log" FAKE_INSTALLED=no FAKE_APT_FAILS=no \
         FAKE_UNKNOWN="" FAKE_SUDO=no FAKE_UID=0 FAKE_CLANG="Debian clang version 19.1.7 (3+b1)" \
-        "$@" bash "$work/tree/tools/setup.sh" "$set" >"$work/out" 2>&1 || status=$?
+        SETUP_OS_RELEASE="$(release_file bookworm)" "$@" bash "$work/tree/tools/setup.sh" "$set" >"$work/out" 2>&1 || status=$?
     touch "$work/log/apt"
 }
 # The names one call of apt-get install asked for, one a line.
@@ -58,7 +70,7 @@ grep -q "^DEBIAN_FRONTEND=noninteractive install -y --no-install-recommends " "$
 for p in cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-open-sans; do
     installs | grep -qx -- "$p" || fail "game: $p not asked for"
 done
-if installs | grep -xFf <(awk '$1 == "test" { print $2 }' "$source/tools/packages.list"); then
+if installs | grep -xFf <(awk '$1 ~ /^test(:|$)/ { print $2 }' "$source/tools/packages.list"); then
     fail "game: asks for the test tools above"
 fi
 
@@ -76,6 +88,25 @@ Debian clang version 19.1.7 (3+b1)|libclang-rt-19-dev
 Ubuntu clang version 18.1.3 (1ubuntu1)|libclang-rt-18-dev
 clang version 21.0.0git|libclang-rt-21-dev
 VERSIONS
+
+# A line of a set limited to Debian 13 and later: asked for there, on testing and unstable, which
+# name no version, and on releases after 13; not on Debian 12, nor on another distribution, nor
+# for another set.
+while read -r set release wanted; do
+    setup "$set" SETUP_OS_RELEASE="$(release_file "$release")"
+    [ "$status" = 0 ] || fail "$set on $release: status $status"
+    installs | grep -qx sway || [ "$set" = game ] || fail "$set on $release: sway not asked for"
+    asked=no
+    if installs | grep -qx labwc; then asked=yes; fi
+    [ "$asked" = "$wanted" ] || fail "$set on $release: labwc asked for: $asked, not $wanted"
+done <<'RELEASES'
+test bookworm no
+test trixie yes
+test forky yes
+test sid yes
+test ubuntu no
+game trixie no
+RELEASES
 
 # A name apt does not know stops before apt is asked to install anything of that step, naming
 # the package and what it is for.
@@ -123,7 +154,7 @@ present pkg-config 'exit 0'
 present qtpaths6 "echo \"\${FAKE_QT:-$work/qt}\""
 present fc-list 'echo "Open Sans"'
 for tool in ninja valgrind time Xvfb xauth xdotool convert xprop xwininfo xdpyinfo setxkbmap \
-    xkbcomp weston desktop-file-validate appstreamcli gio; do
+    xkbcomp weston sway grim wtype jq desktop-file-validate appstreamcli gio; do
     present "$tool" 'exit 0'
 done
 # setup_without_apt SET SETTINGS TOOL...: runs the copy with the settings (NAME=VALUE words) and
@@ -173,6 +204,7 @@ game|pkg-config||pkg-config|Qt 6 Widgets|xkbcommon|xcb|wayland-client
 game|fc-list||Open Sans
 test|weston clang||Weston|clang with its sanitizer
 test|time xprop||GNU time|X11 utilities
+test|wtype||sway, grim, wtype and jq
 CASES
 
 [ "$failures" = 0 ] || exit 1

@@ -5,9 +5,11 @@
 #   352 x 272 and pixel for pixel the board picture around the panel, the apple in its title bar.
 # - Weston leaves title bars to its clients; with an X server beside it, standing in for
 #   XWayland, the game goes there, where the window manager's title bar keeps the fixed size.
-# - Real keys through Weston on its X11 backend, on a Russian layout, the game still seeing no X
-#   server: a round starts, its first tick draws the snake and the second moves it and erases
-#   the old tail, Escape returns to the menu, and the key at the place of W steers player 2.
+# - Real keys through Weston on its X11 backend, on French and Russian layouts, the game still
+#   seeing no X server: a round starts, its first tick draws the snake and the second moves it and
+#   erases the old tail, Escape returns to the menu; in a two-player round, with the X server's
+#   group switched between presses, the keys at the places of W and D steer player 2 in the
+#   Russian group, and in the French one the keys labelled W and D do, not the one at W's place.
 set -euo pipefail
 program=$1
 pixels=$2
@@ -18,6 +20,8 @@ here=$(dirname "$0")
 source "$here/../window/harness.sh" "$pixels" "$out"
 # shellcheck source=tests/window/weston.sh
 source "$here/../window/weston.sh"
+# shellcheck source=tests/x11/groups.sh
+source "$here/../x11/groups.sh"
 work=$(scratch)
 # No items, and ticks of five seconds, so that a look after the first one never comes as late as
 # the second.
@@ -29,8 +33,8 @@ game_on() {
 }
 
 # The menu as the client area shows it around the panel: the board picture.
-"$pixels" paint "$assets/HINTERGRUND.bmp" "$work/board.png" 16 16 320 240 '#000000'
-IFS='x+' read -r inside_w inside_h inside_x inside_y <<<"$("$pixels" inside "$work/board.png")"
+board=$(board_picture "$assets")
+IFS='x+' read -r inside_w inside_h inside_x inside_y <<<"$("$pixels" inside "$board")"
 
 # The top-left corner of the client area in a picture, as "x y", found by the black inside of
 # the frame, which the menu and a round with a short snake leave as it is.
@@ -43,16 +47,6 @@ client_origin() {
     echo "$((x - inside_x)) $((y - inside_y))"
 }
 
-# Whether the client area at (x, y) of a picture shows the menu: the board picture around the
-# panel, pixel for pixel, and "Einzelspieler" red.
-shows_menu() {
-    local differing entry
-    differing=$("$pixels" differ "$1" "$2" "$3" "$work/board.png" --ignore 16 16 320 240) ||
-        differing="?"
-    entry=$(red_entry "$1" "$2" "$3")
-    saw "client area at ($2, $3): $differing pixels unlike the board, red entry: ${entry:-none}"
-    [ "$differing" = 0 ] && [ "$entry" = Einzelspieler ]
-}
 # Whether a picture shows the menu somewhere; prints where its client area is.
 menu_in() {
     local origin x y
@@ -84,8 +78,10 @@ size=$(window_size "$wid")
 echo "Wayland beside an X server: the window went to X"
 stop_game
 
-# Keys: Weston's X11 backend hands the X server's key presses to its clients.
-setxkbmap -layout ru
+# Keys: Weston's X11 backend hands the X server's key presses, and its keymap and group, to its
+# clients.
+setxkbmap -layout fr,ru
+printf '[keyboard]\nkeymap_layout=fr,ru\n' >>"$work/weston.ini"
 start_weston nested x11
 output=$(wait_for "no window of the nested Weston" nested_output)
 # Weston draws its pointer where the X server's is: out of the way, in the corner.
@@ -131,8 +127,9 @@ menu_again() {
 wait_for "Escape did not bring the menu back" menu_again
 press "$output" Down
 wait_for "Down did not select Mehrspieler" shows_entry "$output" Mehrspieler "$x" "$y"
-press "$output" Return 25 # 25: the place of W
-went=$(wait_for "no first tick of the two-player round" first_tick_of_two "$output" "$x" "$y")
-[ "$went" = up ] || fail "the key at the place of W did not steer player 2 up: it went $went"
-echo "Wayland keys: a round, Escape, and W by its place on a Russian layout"
+record_keys "$output"
+press "$output" Return
+steer_through "$output" "$x" "$y" "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" \
+    "0 z 25 right" "0 w 52 up"
+echo "Wayland keys: a round, Escape, and W and D by the group switched during a round"
 echo "Wayland test passed"

@@ -386,3 +386,65 @@ _menu_left() {
     saw "the menu, $entry red"
     return 1
 }
+
+# board_picture ASSETS: the menu as the client area shows it around its panel, the board picture
+# with the panel's place black; prints the picture's path.
+board_picture() {
+    local board
+    board="$(scratch)/board.png"
+    [ -f "$board" ] || "$_pixels" paint "$1/HINTERGRUND.bmp" "$board" 16 16 320 240 '#000000'
+    echo "$board"
+}
+
+# shows_menu PICTURE X Y: whether the client area at (x, y) of a picture shows the menu: the board
+# picture around the panel, pixel for pixel, and "Einzelspieler" red. Needs board_picture first.
+shows_menu() {
+    local differing entry
+    differing=$("$_pixels" differ "$1" "$2" "$3" "$(scratch)/board.png" --ignore 16 16 320 240) ||
+        differing="?"
+    entry=$(red_entry "$1" "$2" "$3")
+    saw "client area at ($2, $3): $differing pixels unlike the board, red entry: ${entry:-none}"
+    [ "$differing" = 0 ] && [ "$entry" = Einzelspieler ]
+}
+
+# tick_of_two WINDOW COLUMN ROW HEADING [X Y]: whether snake 2's head, at (column, row) and
+# heading up, down, left or right, has moved one cell in a two-player round; prints which way it
+# went. The cells ahead of and beside the head must be free before, and the ticks long enough
+# that the next one, a further cell on, has not come yet.
+tick_of_two() {
+    local column=$2 row=$3 x=${5:-0} y=${6:-0} ways=() way cell points=() picture cells i went=""
+    case $4 in
+    up | down) ways=("$4" left right) ;;
+    *) ways=("$4" up down) ;;
+    esac
+    for i in 1 2; do
+        for way in "${ways[@]}"; do
+            read -ra cell <<<"$(cell_towards "$column" "$row" "$way" "$i")"
+            points+=("${cell[@]}")
+        done
+    done
+    picture=$(shoot "$1") || return 1
+    cells=$(cells_drawn "$picture" "$x" "$y" "${points[@]}") ||
+        fail "the pixel reader could not read $picture"
+    saw "no tick yet: nothing ahead of or beside snake 2's head at ($column, $row)"
+    for i in 0 1 2; do
+        [ "${cells:i:1}" = 0 ] && continue
+        [ -z "$went" ] || fail "two heads for snake 2" "cells ahead, beside, and one further: $cells"
+        went=${ways[i]}
+        [ "${cells:i+3:1}" = 0 ] || fail "a tick was not seen: snake 2's head is two cells $went" \
+            "cells ahead, beside, and one further from ($column, $row): $cells"
+    done
+    [ -n "$went" ] || return 1
+    _menu_left "$picture" "$x" "$y" || return 1
+    saw "snake 2's head went $went from ($column, $row)"
+    echo "$went"
+}
+# cell_towards COLUMN ROW WAY N: the cell n steps up, down, left or right, as "COLUMN ROW".
+cell_towards() {
+    case $3 in
+    up) echo "$1 $(($2 - $4))" ;;
+    down) echo "$1 $(($2 + $4))" ;;
+    left) echo "$(($1 - $4)) $2" ;;
+    right) echo "$(($1 + $4)) $2" ;;
+    esac
+}

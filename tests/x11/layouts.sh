@@ -3,7 +3,7 @@
 # through XTEST: the key labelled W on Latin layouts, the key at the place of W on layouts that
 # type no Latin letters there. Each press comes just after a two-player round starts; after the
 # first tick snake 2's head is one cell up from (14, 8) if the press steered it, else one to the
-# right.
+# right. Then keymaps of two layouts, the group switched between presses within one round.
 #   layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER
 set -euo pipefail
 program=$1
@@ -49,4 +49,32 @@ for press in "${presses[@]}"; do
     [ "$went" = "$expected" ] || fail "$layout, key $key: snake 2 went $went, not $expected"
     echo "$layout, key $key: $went"
 done
+
+# Two groups in one keymap, the locked one switched during the round, as a layout switcher does:
+# the game asks the server at each press. Each step locks a group, presses a key and follows
+# snake 2's head through the next tick, from (14, 8) heading right.
+# shellcheck source=tests/x11/groups.sh
+source "$(dirname "$0")/groups.sh"
+
+# switch_round LAYOUTS STEP...: a round on a keymap of these layouts, started in the first group,
+# through the steps (steer_through).
+switch_round() {
+    local layouts=$1 wid
+    shift
+    setxkbmap -layout "$layouts"
+    lock_group 0
+    start_game QT_QPA_PLATFORM=xcb "$game"
+    wid=$(game_window)
+    record_keys "$wid"
+    wait_for "$layouts: no menu" shows_entry "$wid" Einzelspieler
+    select_with "$wid" Down Mehrspieler
+    press "$wid" Return
+    echo "$layouts, the group switched during one round:"
+    steer_through "$wid" 0 0 "$@"
+    stop_game
+}
+
+# In the Russian group W and D act by their places; back in the first, by their labels.
+switch_round us,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 w 25 up"
+switch_round fr,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 z 25 right" "0 w 52 up"
 echo "keyboard layout test passed"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs the window tests (the entries of ctest labelled "window") several times in a row on a busy
-# machine that stalls the game: a busy loop on every core, and a staller that now and then pauses
-# one of the game's processes started below this script for 0.2 to 1 second. Every pass must be
-# green.
+# Runs the window tests (the entries of ctest labelled "window", two at a time) several times in
+# a row on a busy machine that stalls the game: a busy loop on every core, and a staller that now
+# and then pauses one of the game's processes started below this script for 0.2 to 1 second.
+# Every pass must be green.
 #
 #   tools/under-load.sh [BUILD [PASSES]]        (default: build, 3 passes)
 set -euo pipefail
@@ -109,7 +109,7 @@ failed=0
 for pass in $(seq "$passes"); do
     begin=$SECONDS
     # In the background, so that an interrupt reaches the script at once.
-    ctest --test-dir "$build" -L '^window$' --output-on-failure &
+    ctest --test-dir "$build" -L '^window$' -j2 --output-on-failure &
     tests=$!
     status=0
     wait "$tests" || status=$?

@@ -3,12 +3,21 @@
 # through XTEST: the key labelled W on Latin layouts, the key at the place of W on layouts that
 # type no Latin letters there. Each press comes just after a two-player round starts; after the
 # first tick snake 2's head is one cell up from (14, 8) if the press steered it, else one to the
-# right. Then keymaps of two layouts, the group switched between presses within one round.
-#   layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER
+# right. Then keymaps of two layouts, the group switched between presses within one round. The
+# two halves run as entries of their own, side by side.
+#   layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER presses|groups
 set -euo pipefail
 program=$1
 pixels=$2
 out=$3
+part=$4
+case $part in
+presses | groups) ;;
+*)
+    echo "usage: layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER presses|groups" >&2
+    exit 2
+    ;;
+esac
 # shellcheck source=tests/window/harness.sh
 source "$(dirname "$0")/../window/harness.sh" "$pixels" "$out"
 display=$(start_x)
@@ -36,19 +45,21 @@ presses=(
     "us(colemak) $keycode_of_w_place up" # Colemak leaves W in its place
 )
 
-for press in "${presses[@]}"; do
-    read -r layout key expected <<<"$press"
-    setxkbmap -layout "$layout"
-    start_game QT_QPA_PLATFORM=xcb "$game"
-    wid=$(game_window)
-    wait_for "$layout: no menu" shows_entry "$wid" Einzelspieler
-    select_with "$wid" Down Mehrspieler
-    press "$wid" Return "$key"
-    went=$(wait_for "$layout, key $key: no first tick of the round" first_tick_of_two "$wid")
-    stop_game
-    [ "$went" = "$expected" ] || fail "$layout, key $key: snake 2 went $went, not $expected"
-    echo "$layout, key $key: $went"
-done
+if [ "$part" = presses ]; then
+    for press in "${presses[@]}"; do
+        read -r layout key expected <<<"$press"
+        setxkbmap -layout "$layout"
+        start_game QT_QPA_PLATFORM=xcb "$game"
+        wid=$(game_window)
+        wait_for "$layout: no menu" shows_entry "$wid" Einzelspieler
+        select_with "$wid" Down Mehrspieler
+        press "$wid" Return "$key"
+        went=$(wait_for "$layout, key $key: no first tick of the round" first_tick_of_two "$wid")
+        stop_game
+        [ "$went" = "$expected" ] || fail "$layout, key $key: snake 2 went $went, not $expected"
+        echo "$layout, key $key: $went"
+    done
+fi
 
 # Two groups in one keymap, the locked one switched during the round, as a layout switcher does:
 # the game asks the server at each press. Each step locks a group, presses a key and follows
@@ -75,6 +86,8 @@ switch_round() {
 }
 
 # In the Russian group W and D act by their places; back in the first, by their labels.
-switch_round us,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 w 25 up"
-switch_round fr,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 z 25 right" "0 w 52 up"
+if [ "$part" = groups ]; then
+    switch_round us,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 w 25 up"
+    switch_round fr,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 z 25 right" "0 w 52 up"
+fi
 echo "keyboard layout test passed"

@@ -114,11 +114,6 @@ std::optional<TLayoutTraits> ActiveLayout() {
     return WaylandLayout();
 }
 
-std::optional<bool> LatinLayoutActive() {
-    const std::optional<TLayoutTraits> layout = ActiveLayout();
-    return layout ? std::optional<bool>(layout->Latin) : std::nullopt;
-}
-
 void UseKeymap(xkb_keymap* keymap, xkb_layout_index_t group) {
     Chosen() = JudgeLayout(keymap, group);
 }

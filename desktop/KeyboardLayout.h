@@ -38,6 +38,3 @@ TLayoutTraits JudgedLayout(xkb_keymap* keymap, xkb_layout_index_t group);
 // The traits of the active group of the keyboard's keymap, as the display server tells, X11 or
 // Wayland; nullopt where neither tells, as on the offscreen platform.
 std::optional<TLayoutTraits> ActiveLayout();
-
-// Whether the active group types Latin letters, as ActiveLayout tells.
-std::optional<bool> LatinLayoutActive();

@@ -266,12 +266,10 @@ TEST_F(KeyboardLayouts, WhatLayoutsType) {
         const std::string name = std::string(layout.Names) + "(" + layout.Variants + ") group " +
                                  std::to_string(layout.Group);
         EXPECT_EQ(traits->Latin, latin) << name;
-        EXPECT_EQ(LatinLayoutActive(), std::optional<bool>(latin)) << name;
         EXPECT_EQ(lacks, lacking) << name;
     }
     UseLayoutByNames(nullptr);
     EXPECT_EQ(ActiveLayout(), std::nullopt) << "offscreen, nothing tells the layout";
-    EXPECT_EQ(LatinLayoutActive(), std::nullopt) << "offscreen, nothing tells the layout";
 }
 
 // The judgement kept for the display server's keymap follows each keymap and group it is

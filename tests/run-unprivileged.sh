@@ -1,10 +1,13 @@
 #!/bin/sh
+# shellcheck disable=SC2086 # the emulator is a command line of words
 # Runs a program as the unprivileged user "nobody" when started as root, else as it is. The
 # checkout may lie in a folder nobody cannot enter, so nobody runs a copy of the program from a
-# folder of its own, with a copy of the leak suppressions that $LSAN_OPTIONS may name.
+# folder of its own, with a copy of the leak suppressions that $LSAN_OPTIONS may name. A cross
+# build's program runs under the emulator that $PROGRAM_EMULATOR names.
 set -eu
+emulator=${PROGRAM_EMULATOR:-}
 if [ "$(id -u)" != 0 ]; then
-    exec "$@"
+    exec $emulator "$@"
 fi
 program=$1
 shift
@@ -20,4 +23,4 @@ if [ -n "$supp" ]; then
     export LSAN_OPTIONS
 fi
 cd "$dir"
-setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp TMPDIR=/tmp ./program "$@"
+setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp TMPDIR=/tmp $emulator ./program "$@"

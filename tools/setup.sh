@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of one set that are missing: "game" to build and start the game,
-# "test" for that and the whole test suite, "debian13" for tools/debian13.sh (tools/packages.list).
+# "test" for that and the whole test suite, "systems" for tools/debian13.sh and tools/arm64.sh,
+# and "arm64" inside the system of tools/arm64.sh (tools/packages.list).
 # The apt output goes to build/setup.log. Runs apt through sudo when not root, and asks nothing.
 # Without apt it checks that what the set needs is there, and names what is missing.
 set -euo pipefail
@@ -11,9 +12,10 @@ log=build/setup.log
 case ${1:-} in
 game) sets=" game " why="the game needs" ;;
 test) sets=" game test " why="the game and its tests need" ;;
-debian13) sets=" debian13 " why="tools/debian13.sh needs" ;;
+systems) sets=" systems " why="tools/debian13.sh and tools/arm64.sh need" ;;
+arm64) sets=" arm64 " why="the arm64 cross build needs" ;;
 *)
-    echo "usage: tools/setup.sh game|test|debian13" >&2
+    echo "usage: tools/setup.sh game|test|systems|arm64" >&2
     exit 2
     ;;
 esac
@@ -76,7 +78,7 @@ test_needs=(
     "gio, from GLib|have gio"
     "clang with its sanitizer and fuzzer runtime|sanitizers"
 )
-debian13_needs=(
+systems_needs=(
     "mmdebstrap|have mmdebstrap"
     "bubblewrap|have bwrap"
     "newuidmap and newgidmap|have newuidmap && have newgidmap"
@@ -86,7 +88,8 @@ check_without_apt() {
     case $1 in
     game) needs=("${game_needs[@]}") ;;
     test) needs=("${game_needs[@]}" "${test_needs[@]}") ;;
-    debian13) needs=("${debian13_needs[@]}") ;;
+    systems) needs=("${systems_needs[@]}") ;;
+    *) needs=("apt, for the Debian packages of the cross build|false") ;;
     esac
     for need in "${needs[@]}"; do
         if eval "${need#*|}"; then present+=("${need%%|*}"); else missing+=("${need%%|*}"); fi

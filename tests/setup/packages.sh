@@ -74,6 +74,17 @@ if installs | grep -xFf <(awk '$1 ~ /^test(:|$)/ { print $2 }' "$source/tools/pa
     fail "game: asks for the test tools above"
 fi
 
+# The cross build's set: the cross compilers and Qt's tools for this machine, the libraries for
+# arm64 by their multiarch names, and none of the other sets' names.
+setup arm64
+[ "$status" = 0 ] || fail "arm64: status $status"
+for p in crossbuild-essential-arm64 qt6-base-dev-tools qemu-user qt6-base-dev:arm64 pkgconf:arm64; do
+    installs | grep -qx -- "$p" || fail "arm64: $p not asked for"
+done
+if installs | grep -qx -e qt6-base-dev -e valgrind -e mmdebstrap; then
+    fail "arm64: asks for another set's packages: $(installs | tr '\n' ' ')"
+fi
+
 # The test set on top, and last the clang runtime of the clang that is installed.
 while IFS='|' read -r version runtime; do
     setup test FAKE_CLANG="$version"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The built program where no display answers: it says so in one line and ends with status 1,
 # without Qt's abort. A platform the player names stands: offscreen starts and idles in the menu,
-# xcb ends in Qt's own abort.
+# xcb ends in Qt's own abort. A cross build's program runs under the emulator that
+# $PROGRAM_EMULATOR names.
 #   no-display.sh PROGRAM ASSETS
 set -euo pipefail
 program=$1
 assets=$2
 work=$(mktemp -d)
 pid=""
+read -ra emulator <<<"${PROGRAM_EMULATOR:-}"
 cleanup() {
     [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
     rm -rf "$work"
@@ -32,7 +34,7 @@ free_display() {
 # start NAME=VALUE...: starts the copy with no display in its environment but the ones named.
 start() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
-        XDG_RUNTIME_DIR="$work/runtime" "$@" "$work/quenbarsnake" >"$work/out" 2>&1 &
+        XDG_RUNTIME_DIR="$work/runtime" "$@" "${emulator[@]}" "$work/quenbarsnake" >"$work/out" 2>&1 &
     pid=$!
 }
 # Waits up to 30 s for the program to end; sets $status.

@@ -7,7 +7,9 @@
 # keeps that picture and the game's messages in the output folder. At exit the games, whatever
 # the caller asked to undo, and the servers are stopped, and the scratch folder removed.
 
-_pixels=$1
+# A cross build names its emulator in $PROGRAM_EMULATOR, a command line that runs what it built.
+read -ra _emulator <<<"${PROGRAM_EMULATOR:-}"
+_pixels=("${_emulator[@]}" "$1")
 _out=$2
 _tools=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../../tools")
 _work=$(mktemp -d)
@@ -106,10 +108,11 @@ _running() {
     stat=${stat##*) }
     [ "${stat:0:1}" != Z ]
 }
-# Whether the process is a running copy of the game.
+# Whether the process is a running copy of the game, under the emulator if there is one.
 _is_game() {
-    local name
-    _running "$1" && { read -r name <"/proc/$1/comm"; } 2>/dev/null && [ "$name" = quenbarsnake ]
+    local words
+    _running "$1" && mapfile -d '' words <"/proc/$1/cmdline" 2>/dev/null &&
+        [ "$(basename -- "${words[${#_emulator[@]}]:-}")" = quenbarsnake ]
 }
 
 _stop_server() {
@@ -167,10 +170,18 @@ INI
 }
 
 # start_game [NAME=VALUE | -u NAME]... COMMAND [ARG...]: starts the game as env would, from the
-# scratch folder, its messages going to a log; called by the test itself, not in $(...), so
-# that the game stays its child.
+# scratch folder, its messages going to a log, under the emulator if there is one; called by the
+# test itself, not in $(...), so that the game stays its child.
 start_game() {
-    (cd "$_work" && exec env "$@" 2>>"$_work/game.log") &
+    local settings=()
+    while [ $# -gt 0 ]; do
+        case $1 in
+        -u) settings+=("$1" "$2") && shift 2 ;;
+        *=*) settings+=("$1") && shift ;;
+        *) break ;;
+        esac
+    done
+    (cd "$_work" && exec env "${settings[@]}" "${_emulator[@]}" "$@" 2>>"$_work/game.log") &
     _games+=("$!")
 }
 # The process id of the game started last.
@@ -237,14 +248,14 @@ select_with() {
 # move, which changes the level line.
 level_up() {
     shows_entry "$1" Schwierigkeitsgrad || fail "Schwierigkeitsgrad not selected"
-    "$_pixels" crop "$_work/shot.png" "$_work/level.png" 24 160 304 20
+    "${_pixels[@]}" crop "$_work/shot.png" "$_work/level.png" 24 160 304 20
     press "$1" Right
     wait_for "Right did not move the level's mark" _level_moved "$1"
 }
 _level_moved() {
     local changed
     shoot "$1" >/dev/null || return 1
-    changed=$("$_pixels" differ "$_work/shot.png" 24 160 "$_work/level.png") || return 1
+    changed=$("${_pixels[@]}" differ "$_work/shot.png" 24 160 "$_work/level.png") || return 1
     saw "$changed pixels of the level line changed"
     [ "$changed" -gt 0 ]
 }
@@ -280,14 +291,14 @@ shoot() {
 }
 
 # pixel PICTURE X Y [X Y...]: the colours of these pixels, as #RRGGBB.
-pixel() { "$_pixels" pixel "$@"; }
+pixel() { "${_pixels[@]}" pixel "$@"; }
 
 # red_entry PICTURE [X Y]: the menu entry drawn red in the client area at (x, y) of the picture,
 # by where its red letters stand: Einzelspieler, Mehrspieler, Schwierigkeitsgrad or Beenden;
 # nothing if none is red.
 red_entry() {
     local x=${2:-0} y=${3:-0} ink h top middle
-    ink=$("$_pixels" ink "$1" $((x + 24)) $((y + 100)) 304 110 red) || return 0
+    ink=$("${_pixels[@]}" ink "$1" $((x + 24)) $((y + 100)) 304 110 red) || return 0
     IFS='x+' read -r _ h _ top <<<"$ink"
     [ "$h" -gt 0 ] || return 0
     middle=$((top - y + h / 2))
@@ -311,7 +322,7 @@ cells_drawn() {
         points+=($((x + $1 * 16 + 8)) $((y + $2 * 16 + 8)))
         shift 2
     done
-    colours=$("$_pixels" pixel "$picture" "${points[@]}") || return 1
+    colours=$("${_pixels[@]}" pixel "$picture" "${points[@]}") || return 1
     for colour in $colours; do
         if [ "$colour" = "#000000" ]; then word+=0; else word+=1; fi
     done
@@ -392,7 +403,7 @@ _menu_left() {
 board_picture() {
     local board
     board="$(scratch)/board.png"
-    [ -f "$board" ] || "$_pixels" paint "$1/HINTERGRUND.bmp" "$board" 16 16 320 240 '#000000'
+    [ -f "$board" ] || "${_pixels[@]}" paint "$1/HINTERGRUND.bmp" "$board" 16 16 320 240 '#000000'
     echo "$board"
 }
 
@@ -400,7 +411,7 @@ board_picture() {
 # picture around the panel, pixel for pixel, and "Einzelspieler" red. Needs board_picture first.
 shows_menu() {
     local differing entry
-    differing=$("$_pixels" differ "$1" "$2" "$3" "$(scratch)/board.png" --ignore 16 16 320 240) ||
+    differing=$("${_pixels[@]}" differ "$1" "$2" "$3" "$(scratch)/board.png" --ignore 16 16 320 240) ||
         differing="?"
     entry=$(red_entry "$1" "$2" "$3")
     saw "client area at ($2, $3): $differing pixels unlike the board, red entry: ${entry:-none}"

@@ -1,10 +1,11 @@
 # Runs the picture generator into OUTPUT and fails unless it wrote exactly the BMP and icon files
 # found in ASSETS, each byte for byte the same.
-# Usage: cmake -DGENERATOR=... -DOUTPUT=... -DASSETS=... -P compare.cmake
+# Usage: cmake [-DEMULATOR=...] -DGENERATOR=... -DOUTPUT=... -DASSETS=... -P compare.cmake
+# where EMULATOR is what a cross build runs the generator under.
 cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${OUTPUT})
-execute_process(COMMAND ${GENERATOR} ${OUTPUT} RESULT_VARIABLE status)
+execute_process(COMMAND ${EMULATOR} ${GENERATOR} ${OUTPUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "spritegen failed: ${status}")
 endif()

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Cross-builds the game and its tests for arm64, as a Raspberry Pi runs them, and runs them under
+# qemu-user: the unit, Qt and picture tests, the unprivileged and no-display runs, and the game
+# played in a real window on a virtual X server. All of it happens in a system of its own (the
+# "arm64" set of tools/packages.list, built with tools/systems.sh): this machine's release for
+# amd64 and arm64 side by side, with Debian's cross compilers, Qt's tools for amd64 and the
+# libraries for arm64. It is kept in $QUENBARSNAKE_ARM64, by default
+# ~/.cache/quenbarsnake/arm64-RELEASE. Ends with the line "arm64 suite: ..." and the result.
+#   tools/arm64.sh             the arm64 suite
+#   tools/arm64.sh --prepare   only builds the system, or finds it up to date
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+source tools/steps.sh
+
+# Inside the system, in the clone: the build and the suite, whose summary ends the run.
+if [ "${1:-}" = --inside ]; then
+    step "configuring for arm64" build-arm64/configure.log cmake --preset arm64
+    step "building for arm64" build-arm64/build.log cmake --build --preset arm64
+    status=0
+    (show='tests passed|did not run:|\(Skipped\)$' step "running the arm64 suite under qemu-user" \
+        build-arm64/ctest.log ctest --preset arm64 --output-junit junit.xml) || status=$?
+    tools/suite-summary.sh build-arm64/junit.xml | sed '1s/^/arm64 /'
+    exit "$status"
+fi
+
+prepare=""
+[ "${1:-}" != --prepare ] || prepare=1
+[ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ] || {
+    echo "arm64: the cross build needs an amd64 Debian machine; this is $(uname -m)" >&2
+    exit 1
+}
+tools/setup.sh systems
+
+system_name=arm64
+system_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+system=${QUENBARSNAKE_ARM64:-${XDG_CACHE_HOME:-$HOME/.cache}/quenbarsnake/arm64-$system_suite}
+system_set=arm64
+system_arches=amd64,arm64
+source tools/systems.sh
+[ -n "$system_suite" ] || system_stop "cannot tell this machine's release from /etc/os-release"
+
+system_clone_checkout "$repo"
+system_prepare
+[ -z "$prepare" ] || exit 0
+
+echo "arm64: running the suite in Debian $(cat "$system/etc/debian_version") for arm64"
+status=0
+system_enter tools/arm64.sh --inside | tee "$system_run/suite.log" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "arm64: the suite failed with status $status"
+    system_keep_logs "$system_clone"/build-arm64/*.log \
+        "$system_clone"/build-arm64/Testing/Temporary/LastTest*.log
+fi
+grep -q '^arm64 suite: ' "$system_run/suite.log" || echo "arm64 suite: 0 passed, 1 failed"
+exit "$status"

@@ -4,10 +4,11 @@
 # played in a real window on a virtual X server. All of it happens in a system of its own (the
 # "arm64" set of tools/packages.list, built with tools/systems.sh): this machine's release for
 # amd64 and arm64 side by side, with Debian's cross compilers, Qt's tools for amd64 and the
-# libraries for arm64. It is kept in $QUENBARSNAKE_ARM64, by default
-# ~/.cache/quenbarsnake/arm64-RELEASE. Ends with the line "arm64 suite: ..." and the result.
-#   tools/arm64.sh             the arm64 suite
-#   tools/arm64.sh --prepare   only builds the system, or finds it up to date
+# libraries for arm64; or another release named by its code name. Each release's system is kept
+# in $QUENBARSNAKE_ARM64/RELEASE, by default ~/.cache/quenbarsnake/arm64/RELEASE. Ends with the
+# line "arm64 suite: ..." and the result.
+#   tools/arm64.sh [RELEASE]             the arm64 suite, such as "tools/arm64.sh trixie"
+#   tools/arm64.sh --prepare [RELEASE]   only builds the system, or finds it up to date
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -25,7 +26,8 @@ if [ "${1:-}" = --inside ]; then
 fi
 
 prepare=""
-[ "${1:-}" != --prepare ] || prepare=1
+[ "${1:-}" != --prepare ] || { prepare=1 && shift; }
+release=${1:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
 [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ] || {
     echo "arm64: the cross build needs an amd64 Debian machine; this is $(uname -m)" >&2
     exit 1
@@ -33,12 +35,12 @@ prepare=""
 tools/setup.sh systems
 
 system_name=arm64
-system_suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-system=${QUENBARSNAKE_ARM64:-${XDG_CACHE_HOME:-$HOME/.cache}/quenbarsnake/arm64-$system_suite}
+system_suite=$release
+system=${QUENBARSNAKE_ARM64:-${XDG_CACHE_HOME:-$HOME/.cache}/quenbarsnake/arm64}/$system_suite
 system_set=arm64
 system_arches=amd64,arm64
+[ -n "$system_suite" ] || { echo "arm64: cannot tell this machine's release from /etc/os-release" >&2 && exit 1; }
 source tools/systems.sh
-[ -n "$system_suite" ] || system_stop "cannot tell this machine's release from /etc/os-release"
 
 system_clone_checkout "$repo"
 system_prepare

@@ -25,8 +25,6 @@ system=${QUENBARSNAKE_DEBIAN13:-${XDG_CACHE_HOME:-$HOME/.cache}/quenbarsnake/deb
 system_suite=trixie
 system_set="test"
 source tools/systems.sh
-[ -e /usr/share/keyrings/debian-archive-trixie-stable.gpg ] ||
-    system_stop "no keyring for Debian 13 here: debian-archive-keyring is older than 2023.3+deb12u1"
 
 system_clone_checkout "$repo"
 system_prepare

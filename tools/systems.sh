@@ -56,6 +56,8 @@ _system_build() {
     local main security partial start=$SECONDS arches=()
     { read -r main && read -r security; } < <(system_mirrors)
     [ -n "$main" ] || system_stop "apt has no mirror for this machine's release"
+    [ -e "/usr/share/keyrings/debian-archive-$system_suite-stable.gpg" ] ||
+        system_stop "no keyring for $system_suite here: debian-archive-keyring is older than it"
     [ -z "${system_arches:-}" ] || arches=(--architectures="$system_arches")
     partial=$(mktemp -d "$system.partial.XXXXXX")
     trap 'system_remove_tree "$partial"; system_remove_run' EXIT

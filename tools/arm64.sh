@@ -39,7 +39,10 @@ system_suite=$release
 system=${QUENBARSNAKE_ARM64:-${XDG_CACHE_HOME:-$HOME/.cache}/quenbarsnake/arm64}/$system_suite
 system_set=arm64
 system_arches=amd64,arm64
-[ -n "$system_suite" ] || { echo "arm64: cannot tell this machine's release from /etc/os-release" >&2 && exit 1; }
+if [ -z "$system_suite" ]; then
+    echo "arm64: cannot tell this machine's release from /etc/os-release" >&2
+    exit 1
+fi
 source tools/systems.sh
 
 system_clone_checkout "$repo"

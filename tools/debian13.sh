@@ -35,7 +35,9 @@ status=0
 system_enter ./test.sh "${suite[@]}" | tee "$system_run/suite.log" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "debian13: the suite failed with status $status"
-    system_keep_logs "$system_clone"/build/*.log "$system_clone"/build/Testing/Temporary/LastTest*.log
+    system_keep_logs "$system_clone"/build/*.log \
+        "$system_clone"/build/Testing/Temporary/LastTest*.log
 fi
-grep '^suite: ' "$system_run/suite.log" | sed 's/^/debian13 /' || echo "debian13 suite: 0 passed, 1 failed"
+grep '^suite: ' "$system_run/suite.log" | sed 's/^/debian13 /' ||
+    echo "debian13 suite: 0 passed, 1 failed"
 exit "$status"

@@ -23,4 +23,5 @@ if [ -n "$supp" ]; then
     export LSAN_OPTIONS
 fi
 cd "$dir"
-setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp TMPDIR=/tmp $emulator ./program "$@"
+setpriv --reuid=65534 --regid=65534 --clear-groups \
+    env HOME=/tmp TMPDIR=/tmp $emulator ./program "$@"

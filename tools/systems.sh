@@ -79,7 +79,8 @@ _system_build() {
         --customize-hook="chroot \"\$1\" /tmp/setup/tools/setup.sh $system_set" \
         --customize-hook='rm -rf "$1/tmp/setup"' \
         "$system_suite" "$target" "$system_run/sources.list" </dev/null >"$system_log" 2>&1) ||
-        system_stop "mmdebstrap could not build the system ($(_system_last_error)); its log: $system_log"
+        system_stop "mmdebstrap could not build the system ($(_system_last_error));" \
+            "its log: $system_log"
     if [ "$target" != "$partial" ]; then
         # Unpacked by an ordinary user, every file is that user's; inside, the user is root.
         tar -xf "$target" -C "$partial" --exclude='./dev/*' && rm "$target"

@@ -34,7 +34,8 @@ free_display() {
 # start NAME=VALUE...: starts the copy with no display in its environment but the ones named.
 start() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM \
-        XDG_RUNTIME_DIR="$work/runtime" "$@" "${emulator[@]}" "$work/quenbarsnake" >"$work/out" 2>&1 &
+        XDG_RUNTIME_DIR="$work/runtime" "$@" "${emulator[@]}" "$work/quenbarsnake" \
+        >"$work/out" 2>&1 &
     pid=$!
 }
 # Waits up to 30 s for the program to end; sets $status.

@@ -411,8 +411,8 @@ board_picture() {
 # picture around the panel, pixel for pixel, and "Einzelspieler" red. Needs board_picture first.
 shows_menu() {
     local differing entry
-    differing=$("${_pixels[@]}" differ "$1" "$2" "$3" "$(scratch)/board.png" --ignore 16 16 320 240) ||
-        differing="?"
+    differing=$("${_pixels[@]}" differ "$1" "$2" "$3" "$(scratch)/board.png" \
+        --ignore 16 16 320 240) || differing="?"
     entry=$(red_entry "$1" "$2" "$3")
     saw "client area at ($2, $3): $differing pixels unlike the board, red entry: ${entry:-none}"
     [ "$differing" = 0 ] && [ "$entry" = Einzelspieler ]

@@ -14,14 +14,17 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 source tools/steps.sh
 
-# Inside the system, in the clone: the build and the suite, whose summary ends the run.
+# Inside the system, in the clone: the build and the suite; why each skipped case skipped, and
+# last the counts.
 if [ "${1:-}" = --inside ]; then
     step "configuring for arm64" build-arm64/configure.log cmake --preset arm64
     step "building for arm64" build-arm64/build.log cmake --build --preset arm64
     status=0
     (show='tests passed|did not run:|\(Skipped\)$' step "running the arm64 suite under qemu-user" \
         build-arm64/ctest.log ctest --preset arm64 --output-junit junit.xml) || status=$?
-    tools/suite-summary.sh build-arm64/junit.xml | sed '1s/^/arm64 /'
+    tools/suite-summary.sh build-arm64/junit.xml >build-arm64/summary
+    tail -n +2 build-arm64/summary
+    sed -n '1s/^/arm64 /p' build-arm64/summary
     exit "$status"
 fi
 

@@ -23,9 +23,11 @@ source "$here/../window/weston.sh"
 # shellcheck source=tests/x11/groups.sh
 source "$here/../x11/groups.sh"
 work=$(scratch)
-# No items, and ticks of five seconds, so that a look after the first one never comes as late as
-# the second.
-game=$(quiet_copy "$program" 5000)
+# No items, and ticks of ten seconds: a look after the first one never comes as late as the
+# second, and the snake, nine cells from the frame, would end the round by itself only long after
+# the wait for Escape to bring the menu back has given up. The two-player round after it has
+# ticks of five seconds.
+game=$(quiet_copy "$program" 10000)
 
 # The game on the compositor of that socket, without an X server unless one is given.
 game_on() {
@@ -125,6 +127,7 @@ menu_again() {
     picture=$(shoot "$output") && shows_menu "$picture" "$x" "$y"
 }
 wait_for "Escape did not bring the menu back" menu_again
+quiet_settings 5000
 press "$output" Down
 wait_for "Down did not select Mehrspieler" shows_entry "$output" Mehrspieler "$x" "$y"
 record_keys "$output"

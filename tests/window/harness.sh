@@ -154,19 +154,24 @@ _x_display() {
 }
 
 # quiet_copy PROGRAM TICK: prints the path of a copy of the program in the scratch folder, with a
-# settings file of its own beside it: level "einfach", one tick every TICK ms, no items.
+# settings file of its own beside it (quiet_settings).
 quiet_copy() {
     cp "$1" "$_work/quenbarsnake"
+    quiet_settings "$2"
+    echo "$_work/quenbarsnake"
+}
+# quiet_settings TICK: the settings file beside the copy: level "einfach", one tick every TICK ms,
+# no items. The game reads it anew at each round start.
+quiet_settings() {
     cat >"$_work/Snake.ini" <<INI
 [Einstellungen]
 Schwierigkeitsgrad=0
 [Einfach]
-Anfangsgeschwindigkeit=$2
+Anfangsgeschwindigkeit=$1
 BierHaeufigkeit=-1
 AyzblokkHaeufigkeit=-1
 ApfelHaeufigkeit=-1
 INI
-    echo "$_work/quenbarsnake"
 }
 
 # start_game [NAME=VALUE | -u NAME]... COMMAND [ARG...]: starts the game as env would, from the

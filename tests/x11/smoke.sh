@@ -12,9 +12,10 @@ source "$(dirname "$0")/../window/harness.sh" "$pixels" "$out"
 display=$(start_x)
 export DISPLAY=$display
 
-# No items, and ticks of five seconds, so that a look after the first one never comes as late as
-# the second.
-game=$(quiet_copy "$program" 5000)
+# No items, and ticks of ten seconds: a look after the first one never comes as late as the
+# second, and the snake, nine cells from the frame, would end the round by itself only long after
+# the wait for Escape to bring the menu back has given up.
+game=$(quiet_copy "$program" 10000)
 start_game QT_QPA_PLATFORM=xcb "$game"
 wid=$(game_window)
 

@@ -48,17 +48,11 @@ if [ -z "$system_suite" ]; then
 fi
 source tools/systems.sh
 
-system_clone_checkout "$repo"
-system_prepare
+system_prepare "$repo"
 [ -z "$prepare" ] || exit 0
 
 echo "arm64: running the suite in Debian $(cat "$system/etc/debian_version") for arm64"
 status=0
-system_enter tools/arm64.sh --inside | tee "$system_run/suite.log" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "arm64: the suite failed with status $status"
-    system_keep_logs "$system_clone"/build-arm64/*.log \
-        "$system_clone"/build-arm64/Testing/Temporary/LastTest*.log
-fi
+system_run_suite build-arm64 tools/arm64.sh --inside || status=$?
 grep -q '^arm64 suite: ' "$system_run/suite.log" || echo "arm64 suite: 0 passed, 1 failed"
 exit "$status"

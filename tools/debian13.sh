@@ -26,18 +26,12 @@ system_suite=trixie
 system_set="test"
 source tools/systems.sh
 
-system_clone_checkout "$repo"
-system_prepare
+system_prepare "$repo"
 [ -z "$prepare" ] || exit 0
 
 echo "debian13: running the suite in Debian $(cat "$system/etc/debian_version")"
 status=0
-system_enter ./test.sh "${suite[@]}" | tee "$system_run/suite.log" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "debian13: the suite failed with status $status"
-    system_keep_logs "$system_clone"/build/*.log \
-        "$system_clone"/build/Testing/Temporary/LastTest*.log
-fi
+system_run_suite build ./test.sh "${suite[@]}" || status=$?
 grep '^suite: ' "$system_run/suite.log" | sed 's/^/debian13 /' ||
     echo "debian13 suite: 0 passed, 1 failed"
 exit "$status"

@@ -106,10 +106,12 @@ system_clone_checkout() {
 }
 system_remove_run() { system_remove_tree "$system_run"; }
 
-# Builds the system unless it is up to date. One run at a time builds; one killed before it could
-# clean up leaves a partial tree behind.
+# system_prepare REPO: clones the checkout (system_clone_checkout), then builds the system unless
+# it is up to date. One run at a time builds; one killed before it could clean up leaves a partial
+# tree behind.
 system_prepare() {
     local stale
+    system_clone_checkout "$1"
     exec 9>"$system.lock"
     flock 9
     if [ -f "$system/.quenbarsnake-stamp" ] &&
@@ -143,10 +145,17 @@ system_enter() {
     "${inside[@]}" "$@"
 }
 
-# system_keep_logs FILE...: a copy of the suite's logs beside the system, since the run's folder
-# goes; says where.
-system_keep_logs() {
+# system_run_suite BUILD COMMAND...: runs the suite inside, its output also going to
+# $system_run/suite.log, and ends with its status. After a failure, the logs of BUILD, the build
+# folder in the clone, are copied beside the system, since the run's folder goes.
+system_run_suite() {
+    local build="$system_clone/$1" status=0
+    shift
+    system_enter "$@" | tee "$system_run/suite.log" || status=$?
+    [ "$status" -ne 0 ] || return 0
+    echo "$system_name: the suite failed with status $status"
     mkdir -p "$system.logs" && rm -rf "$system.logs"/*
-    cp "$@" "$system.logs/" 2>/dev/null || true
+    cp "$build"/*.log "$build"/Testing/Temporary/LastTest*.log "$system.logs/" 2>/dev/null || true
     echo "$system_name: its logs: $system.logs"
+    return "$status"
 }

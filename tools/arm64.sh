@@ -35,6 +35,10 @@ release=${1:-$(. /etc/os-release && echo "${VERSION_CODENAME:-}")}
     echo "arm64: the cross build needs an amd64 Debian machine; this is $(uname -m)" >&2
     exit 1
 }
+if [ -z "$release" ]; then
+    echo "arm64: cannot tell this machine's release from /etc/os-release" >&2
+    exit 1
+fi
 tools/setup.sh systems
 
 system_name=arm64
@@ -42,10 +46,6 @@ system_suite=$release
 system=${QUENBARSNAKE_ARM64:-${XDG_CACHE_HOME:-$HOME/.cache}/quenbarsnake/arm64}/$system_suite
 system_set=arm64
 system_arches=amd64,arm64
-if [ -z "$system_suite" ]; then
-    echo "arm64: cannot tell this machine's release from /etc/os-release" >&2
-    exit 1
-fi
 source tools/systems.sh
 
 system_prepare "$repo"

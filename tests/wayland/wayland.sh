@@ -100,24 +100,11 @@ read -r x y <<<"$origin"
 # may not have given it to the game's yet. So, as a player would, the test clicks the window's
 # frame before it presses Down and Up, again while nothing answers, until the menu has answered
 # both; Return then starts a round.
-next_press=0
-reach_entry() {
-    local picture entry key
-    picture=$(shoot "$output") || return 1
-    entry=$(red_entry "$picture" "$x" "$y")
-    saw "the red entry: ${entry:-none}"
-    [ "$entry" = "$1" ] && return 0
-    ((SECONDS >= next_press)) || return 1
-    if [ "$entry" = Einzelspieler ]; then key=Down; else key=Up; fi
-    xdotool mousemove --window "$output" $((x + 8)) $((y + 8)) click 1 \
-        mousemove --window "$output" 639 479
-    press "$output" "$key"
-    next_press=$((SECONDS + 3))
-    return 1
+click_frame() {
+    xdotool mousemove --window "$1" $((x + 8)) $((y + 8)) click 1 mousemove --window "$1" 639 479
 }
-wait_for "the menu never answered a key" reach_entry Mehrspieler
-next_press=0
-wait_for "Up did not bring back Einzelspieler" reach_entry Einzelspieler
+before_menu_press=click_frame
+menu_answers "$output" "$x" "$y"
 press "$output" Return
 wait_for "no first tick of the round" after_tick "$output" 1 "$x" "$y"
 wait_for "no second tick of the round" after_tick "$output" 2 "$x" "$y"

@@ -120,24 +120,9 @@ if [ "$apple" != 0 ] || [ "$filled" -le $((352 * title / 2)) ]; then
 fi
 echo "$compositor: its own title bar above the client area"
 
-# The first key may come before the game has bound the virtual keyboard; so, while nothing
-# answers, the key goes again every three seconds: Down from Einzelspieler, Up from any other.
-next_press=0
-reach_entry() {
-    local entry key
-    shoot "$area" >/dev/null || return 1
-    entry=$(red_entry "$work/shot.png")
-    saw "the red entry: ${entry:-none}"
-    [ "$entry" = "$1" ] && return 0
-    ((SECONDS >= next_press)) || return 1
-    if [ "$entry" = Einzelspieler ]; then key=Down; else key=Up; fi
-    press "$area" "$key"
-    next_press=$((SECONDS + 3))
-    return 1
-}
-wait_for "the menu never answered Down" reach_entry Mehrspieler
-next_press=0
-wait_for "Up did not bring back Einzelspieler" reach_entry Einzelspieler
+# The first key may come before the game has bound the virtual keyboard, so the keys go again
+# while nothing answers.
+menu_answers "$area"
 press "$area" Return
 wait_for "no first tick of the round" after_tick "$area" 1
 wait_for "no second tick of the round" after_tick "$area" 2

@@ -249,6 +249,31 @@ select_with() {
     wait_for "$2 did not make $3 red" shows_entry "$1" "$3"
 }
 
+# menu_answers WINDOW [X Y]: for a compositor that may lose the first keys, or hand them to the
+# game's window only later: presses Down until the menu shows Mehrspieler red, then Up until it
+# shows Einzelspieler, pressing again every three seconds while nothing answers. Before each press
+# it runs the test's function $before_menu_press, if it names one, with the window.
+menu_answers() {
+    _next_press=0
+    wait_for "the menu never answered Down" _reach_entry "$1" Mehrspieler "${2:-0}" "${3:-0}"
+    _next_press=0
+    wait_for "Up did not bring back Einzelspieler" \
+        _reach_entry "$1" Einzelspieler "${2:-0}" "${3:-0}"
+}
+_reach_entry() {
+    local picture entry key
+    picture=$(shoot "$1") || return 1
+    entry=$(red_entry "$picture" "$3" "$4")
+    saw "the red entry: ${entry:-none}"
+    [ "$entry" = "$2" ] && return 0
+    ((SECONDS >= _next_press)) || return 1
+    if [ "$entry" = Einzelspieler ]; then key=Down; else key=Up; fi
+    [ -z "${before_menu_press:-}" ] || "$before_menu_press" "$1"
+    press "$1" "$key"
+    _next_press=$((SECONDS + 3))
+    return 1
+}
+
 # level_up WINDOW: Right, with Schwierigkeitsgrad selected, and waits for the level's mark to
 # move, which changes the level line.
 level_up() {

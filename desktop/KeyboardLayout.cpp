@@ -2,7 +2,6 @@
 
 #include "desktop/WaylandKeyboard.h"
 #include "desktop/X11Keyboard.h"
-#include "toolkit/Seams.h"
 
 #include <QChar>
 #include <memory>
@@ -118,7 +117,7 @@ void UseKeymap(xkb_keymap* keymap, xkb_layout_index_t group) {
     Chosen() = JudgeLayout(keymap, group);
 }
 
-bool UseLayoutByNames(const char* layout, const char* variant, uint32_t group) {
+bool UseLayoutByNames(const char* layout, const char* variant, xkb_layout_index_t group) {
     Chosen().reset();
     if (!layout)
         return true;

@@ -38,3 +38,11 @@ TLayoutTraits JudgedLayout(xkb_keymap* keymap, xkb_layout_index_t group);
 // The traits of the active group of the keyboard's keymap, as the display server tells, X11 or
 // Wayland; nullopt where neither tells, as on the offscreen platform.
 std::optional<TLayoutTraits> ActiveLayout();
+
+// Test seam: ActiveLayout() judges the keymap of these xkb names ("us", "dvorak"; "ru,us", "")
+// with that group active in place of the display server's, until called with a null layout.
+// False if no keymap compiles.
+bool UseLayoutByNames(const char* layout, const char* variant = "", xkb_layout_index_t group = 0);
+
+// Test seam: the same for a keymap the test has compiled itself.
+void UseKeymap(xkb_keymap* keymap, xkb_layout_index_t group);

@@ -82,7 +82,7 @@ void MoveStep(TWurm& s, TFeld& feld, const TDifficulty& d, TMoveHost& host) {
     TailOrGrowth(s, d, host);
     Shrink(s, feld, host);
     ShiftBody(s);
-    host.DrawSegment(s.Length);
+    host.DrawSnakeSegment(s.Length);
     MeetCell(s, feld, d, host);
     s.Turned = false;
 }

@@ -7,7 +7,8 @@
 // single-player tick timer whose interval the items change.
 class TMoveHost : public TTilePainter {
 public:
-    virtual void DrawSegment(int32_t index) = 0;
+    // Draws segment index of the moving snake in its own skin.
+    virtual void DrawSnakeSegment(int32_t index) = 0;
     virtual uint32_t TickInterval() const = 0;
     virtual void SetTickInterval(uint32_t ms) = 0;
 

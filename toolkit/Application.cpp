@@ -1,7 +1,6 @@
 #include "toolkit/Application.h"
 
 #include "toolkit/MessageBox.h"
-#include "toolkit/Seams.h"
 
 #include <QCoreApplication>
 #include <chrono>

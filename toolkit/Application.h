@@ -12,6 +12,9 @@ inline const QString ApplicationTitle = QStringLiteral("QuenbarSnake");
 // The folder of the running program, with its trailing separator.
 QString ProgramDir();
 
+// Test seam: the folder ProgramDir() names from now on; an empty folder puts the real one back.
+void SetProgramDir(const QString& dir);
+
 // A seed from the time of day, different on every run.
 uint64_t ClockSeed();
 

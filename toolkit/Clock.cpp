@@ -1,6 +1,5 @@
 #include "toolkit/Clock.h"
 
-#include "toolkit/Seams.h"
 #include "toolkit/Timer.h"
 
 #include <QElapsedTimer>

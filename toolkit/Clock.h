@@ -24,19 +24,24 @@ public:
 // The clock new timers run on: the system clock unless a test installed another.
 TClock& AppClock();
 
-// Wakes timers through precise Qt timers on the event loop. A Qt timer waits at most maxWaitMs
-// (Qt takes an int of milliseconds), so a deadline further off is reached in several hops.
+// Test seam: the clock new timers run on from now on; nullptr puts the system clock back.
+void SetAppClock(TClock* clock);
+
+// Wakes timers through precise Qt timers on the event loop. A Qt timer waits at most the int
+// range of milliseconds Qt takes, so a deadline further off is reached in several hops.
 class TSystemClock final : public TClock {
 public:
-    explicit TSystemClock(int maxWaitMs = INT_MAX);
+    TSystemClock() : TSystemClock(INT_MAX) {}
     ~TSystemClock() override;
     uint64_t NowMs() const override;
     void Schedule(TTimer& timer, uint64_t deadline) override;
     void Cancel(TTimer& timer) override;
 
-    // The timers it keeps an entry for: those waiting for their deadline.
+    // Test seam: a clock whose Qt timers wait at most maxWaitMs, so that a test sees the hops.
+    explicit TSystemClock(int maxWaitMs);
+    // Test seam: the timers it keeps an entry for, those waiting for their deadline.
     size_t Entries() const { return Wakes.size(); }
-    // How long the timer's running Qt timer was started to wait; nothing when none runs.
+    // Test seam: how long the timer's running Qt timer was started to wait; nothing when none runs.
     std::optional<int> QtWaitMs(const TTimer& timer) const;
 
 private:

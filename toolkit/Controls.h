@@ -14,6 +14,7 @@ class TImage : public QWidget {
 public:
     TImage(QWidget* parent, QRect bounds);
 
+    // Test seam: the bitmap itself, also where other controls cover it on screen.
     const QImage& Picture() const { return Bitmap; }
     void SetPicture(QImage picture); // converted to 24 bits if needed
     // Copies a square of a picture onto the bitmap and repaints just that square; a square that

@@ -25,7 +25,9 @@ public:
     TForm(const QString& caption, QSize clientSize);
 
     TAction& AddAction(std::initializer_list<int> keys, std::function<void()> onExecute);
-    // Runs the action bound to a plain key; true if there was one.
+
+    // Test seam: runs the action bound to a plain key, true if there was one, as a key press does;
+    // tests press keys this way without the events of a keyboard.
     bool DispatchKey(int key, Qt::KeyboardModifiers modifiers);
 
 protected:

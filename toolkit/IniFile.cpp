@@ -89,7 +89,3 @@ void TIniFile::WriteInteger(const QString& section, const QString& key, int32_t 
         throw WriteFailure(FFileName);
     FText = std::move(text);
 }
-
-const QString& TIniFile::FileName() const {
-    return FFileName;
-}

@@ -26,8 +26,6 @@ public:
     // the old file then stays as it was.
     void WriteInteger(const QString& section, const QString& key, int32_t value);
 
-    const QString& FileName() const;
-
 private:
     QString FFileName;
     std::string FText;

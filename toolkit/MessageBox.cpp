@@ -1,7 +1,5 @@
 #include "toolkit/MessageBox.h"
 
-#include "toolkit/Seams.h"
-
 #include <QApplication>
 #include <QMessageBox>
 

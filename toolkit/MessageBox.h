@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 enum class TMessageIcon { None, Error };
 
@@ -11,3 +12,7 @@ struct TMessage {
 
 // A modal box with one OK button over the active window; it returns when the box is closed.
 void ShowMessageBox(const TMessage& message);
+
+// Test seam: messages go to the hook instead of a box on screen; an empty hook shows boxes again.
+using TMessageHook = std::function<void(const TMessage&)>;
+void SetMessageBoxHook(TMessageHook hook);

@@ -47,9 +47,9 @@ rounds/Rounds.cpp  result = QStringLiteral("spieler 1 gewinnt"); ==> result = QS
 rounds/Rounds.cpp  void TForm1::SnakeEscapeExecute() { ... Timer1.SetEnabled(false); ==>
 settings/Settings.cpp  TLabel* mark = level <= 0 ? Label7 : level == 1 ? Label8 : Label9; ==> TLabel* mark = level < 0 ? Label7 : level == 1 ? Label8 : Label9;
 settings/Settings.cpp  Difficulty.BierHaeufigkeit = read("BierHaeufigkeit"); ==> Difficulty.BierHaeufigkeit = read("BierVerkuerzung");
-ui/Menu.cpp  SaveSchwierigkeitsgrad(); ==>
+ui/Keys.cpp  SaveSchwierigkeitsgrad(); ==>
 ui/Menu.cpp  MoveSelection(Label4, Label3); ==> MoveSelection(Label4, Label6);
-ui/Menu.cpp  Steer(Wurm2, TTurn::Up); ==> Steer(Wurm2, TTurn::Down);
+ui/Keys.cpp  Steer(Wurm2, TTurn::Up); ==> Steer(Wurm2, TTurn::Down);
 ui/Unit1.cpp  MoveStep(Wurm2, Feld, Difficulty, host); ==> MoveStep(Wurm, Feld, Difficulty, host);
 ui/Unit1.cpp  void SetTickInterval(uint32_t ms) override { Form.Timer1.SetInterval(ms); } ==> void SetTickInterval(uint32_t ms) override { Form.Timer2.SetInterval(ms); }
 EOF

@@ -1,10 +1,7 @@
-// The keys: steering both snakes, and the menu, whose state is the look of its captions: the
-// selected entry is the red one, the chosen level the one visible mark.
+// The menu, whose state is the look of its captions: the selected entry is the red one, the
+// chosen level the one visible mark.
 
-#include "game/Steering.h"
 #include "ui/Unit1.h"
-
-using namespace Unit1;
 
 namespace {
 
@@ -14,6 +11,10 @@ bool Showing(const QWidget* control) {
 }
 
 } // namespace
+
+bool TForm1::MenuShows() const {
+    return Showing(Panel1);
+}
 
 bool TForm1::IsSelected(const TLabel* entry) const {
     return entry->FontColor() == MenuSelectedColor;
@@ -58,62 +59,4 @@ void TForm1::MenuRight() {
         return;
     MoveMark(Label8, Label9);
     MoveMark(Label7, Label8);
-}
-
-// The arrows steer snake 1 at any time, then act on the menu while it shows.
-void TForm1::SnakeLeftExecute() {
-    Steer(Wurm, TTurn::Left);
-    if (Showing(Panel1))
-        MenuLeft();
-}
-
-void TForm1::SnakeRightExecute() {
-    Steer(Wurm, TTurn::Right);
-    if (Showing(Panel1))
-        MenuRight();
-}
-
-void TForm1::SnakeUpExecute() {
-    Steer(Wurm, TTurn::Up);
-    if (Showing(Panel1))
-        MenuUp();
-}
-
-void TForm1::SnakeDownExecute() {
-    Steer(Wurm, TTurn::Down);
-    if (Showing(Panel1))
-        MenuDown();
-}
-
-void TForm1::SnakeWExecute() {
-    Steer(Wurm2, TTurn::Up);
-}
-
-void TForm1::SnakeAExecute() {
-    Steer(Wurm2, TTurn::Left);
-}
-
-void TForm1::SnakeSExecute() {
-    Steer(Wurm2, TTurn::Down);
-}
-
-void TForm1::SnakeDExecute() {
-    Steer(Wurm2, TTurn::Right);
-}
-
-void TForm1::SnakeEnterExecute() {
-    if (!Showing(Panel1))
-        return;
-    if (IsSelected(Label10)) {
-        InitSnakeStart();
-        return;
-    }
-    if (IsSelected(Label3)) {
-        InitSnakeStart2();
-        return;
-    }
-    if (IsSelected(Label6)) {
-        SaveSchwierigkeitsgrad();
-        close();
-    }
 }

@@ -49,7 +49,7 @@ public:
     TSnakeMove(TForm1& form, TTilePainter& board, void (TForm1::*draw)(int32_t))
         : Form(form), Board(board), Draw(draw) {}
     void PaintTile(std::string_view name, TCellPos cell) override { Board.PaintTile(name, cell); }
-    void DrawSegment(int32_t index) override { (Form.*Draw)(index); }
+    void DrawSnakeSegment(int32_t index) override { (Form.*Draw)(index); }
     uint32_t TickInterval() const override { return Form.Timer1.Interval(); }
     void SetTickInterval(uint32_t ms) override { Form.Timer1.SetInterval(ms); }
 
@@ -145,7 +145,7 @@ void TForm1::BindActions() {
 void TForm1::FormCreate() {
     // Qt paints every window through a back buffer, so the window is double-buffered already.
     Random.Seed(ClockSeed());
-    Image1->SetPicture(LoadPicture("HINTERGRUND"));
+    Board.ResetBoard();
     Image2->SetPicture(LoadPicture("MENUEKOPF"));
     ReadStartSettings();
 }

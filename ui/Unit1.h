@@ -100,6 +100,7 @@ private:
     void BindActions();
     void FormCreate();
 
+    bool MenuShows() const;
     void MenuUp();
     void MenuDown();
     void MenuLeft();

@@ -51,8 +51,8 @@ public:
     int32_t& At(TCellPos c) { return Feld[c.X][c.Y]; }
 
     void PaintTile(std::string_view name, TCellPos cell) override { Painter.PaintTile(name, cell); }
-    void DrawSegment(int32_t index) override {
-        ::DrawSegment(Snake, index, YellowSkin, Feld, Painter);
+    void DrawSnakeSegment(int32_t index) override {
+        DrawSegment(Snake, index, YellowSkin, Feld, Painter);
     }
     uint32_t TickInterval() const override { return Interval; }
     void SetTickInterval(uint32_t ms) override {

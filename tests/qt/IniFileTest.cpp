@@ -68,7 +68,6 @@ TEST_F(IniFileTest, ReadsTheFileAsItWasWhenOpened) {
     Store("[Einstellungen]\r\nSchwierigkeitsgrad=2\r\n[Normal]\r\nAnfangsgeschwindigkeit=150\r\n");
     const TIniFile ini(Path);
     Store("[Einstellungen]\nSchwierigkeitsgrad=0\n");
-    EXPECT_EQ(ini.FileName(), Path);
     EXPECT_EQ(ini.ReadInteger("Einstellungen", "Schwierigkeitsgrad", -1), 2);
     EXPECT_EQ(ini.ReadInteger("Normal", "Anfangsgeschwindigkeit", -1), 150);
     EXPECT_EQ(ini.ReadInteger("Normal", "BierHaeufigkeit", -1), -1);

@@ -62,7 +62,8 @@ void LockGroup(uint8_t group) {
 } // namespace
 
 TEST(X11Keymap, IsReadAgainOnlyWhenTheServerAnnouncesANewOne) {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "needs an X server: the entry x11_keymap gives it one";
     ASSERT_EQ(std::system("setxkbmap -layout us"), 0);
     WaitForLayout(true, "us");
     EXPECT_EQ(RequestsOf([] { ActiveLayout(); }), 0u) << "nothing changed on us";

@@ -39,7 +39,7 @@ tools/callgrind.sh "$build" "$ticks" | tee "$out/callgrind"
 # own delays from those of the other jobs sharing the machine. The table shows the second run.
 for priority in 0 -20; do
     echo "== Tick period, $periods periods each, under Xvfb, nice $priority"
-    QT_QPA_PLATFORM=xcb nice -n "$priority" tools/with-xvfb.sh -screen 0 1024x768x24 -- \
+    QT_QPA_PLATFORM=xcb nice -n "$priority" tests/window/with-xvfb.sh -screen 0 1024x768x24 -- \
         "$build/bench/tick_probe" "$periods" 2>/dev/null | tee "$out/ticks"
     echo "== Start-up, idle menu and memory, under Xvfb, nice $priority"
     nice -n "$priority" tools/startup-probe.sh "$build" "$starts" "$idle" 2>/dev/null |

@@ -23,7 +23,7 @@ trap cleanup EXIT
 
 # A virtual X server of its own, with a black root, so that a window nobody has painted yet reads
 # as black; it prints its display once it takes clients.
-exec 3< <(exec tools/with-xvfb.sh -screen 0 1024x768x24 -br)
+exec 3< <(exec tests/window/with-xvfb.sh -screen 0 1024x768x24 -br)
 server=$!
 read -r DISPLAY <&3 || { echo "no X server" >&2; exit 1; }
 exec 3<&-

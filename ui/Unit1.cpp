@@ -5,6 +5,7 @@
 #include "paint/TileNames.h"
 #include "toolkit/Application.h"
 #include "toolkit/Pictures.h"
+#include "ui/Layout.h"
 
 #include <QFontMetrics>
 
@@ -21,7 +22,7 @@ using namespace Unit1;
 namespace {
 
 const QString Caption = QStringLiteral("vorlixSnake & vorlixTangle");
-constexpr QSize ClientSize{BoardColumns * TileSize, BoardRows* TileSize};
+constexpr QSize ClientSize = Layout::ClientSize;
 constexpr QColor Gold{0xFF, 0xC0, 0x00};
 constexpr QColor Sky{0x00, 0xC0, 0xFF};
 
@@ -72,10 +73,10 @@ TForm1::TForm1()
 }
 
 void TForm1::CreateControls() {
-    Label11 = new TLabel(this, QRect(24, 55, 304, 38), QStringLiteral("game over"),
+    Label11 = new TLabel(this, Layout::RoundCaption, QStringLiteral("game over"),
                          Trebuchet(32, true), Gold);
     Label11->hide();
-    Panel1 = new TPanel(this, QRect(16, 16, 320, 240));
+    Panel1 = new TPanel(this, Layout::Panel);
     CreateMenuControls();
 }
 
@@ -90,9 +91,9 @@ void TForm1::CreateMenuControls() {
     Label1 = new TLabel(Panel1, QRect(8, 47, 304, 38), QStringLiteral("Snake"), Trebuchet(32, true),
                         Gold);
     Label2 = small(QRect(8, 76, 304, 17), "Äpfel machen lang, Bier macht kurz, Eis macht langsam");
-    Label3 = entry(QRect(8, 111, 304, 29), "Mehrspieler");
-    Label5 = small(QRect(8, 147, 304, 17), "einfach - normal - schwer");
-    Label6 = entry(QRect(8, 160, 304, 29), "Beenden");
+    Label3 = entry(Layout::Mehrspieler, "Mehrspieler");
+    Label5 = small(Layout::LevelLine, "einfach - normal - schwer");
+    Label6 = entry(Layout::Beenden, "Beenden");
     Label7 = new TLabel(Panel1, QRect(105, 147, 30, 15), QStringLiteral("einfach"),
                         Trebuchet(9, false, true), Gold);
     Label8 = new TLabel(Panel1, QRect(144, 147, 30, 15), QStringLiteral("normal"),
@@ -100,9 +101,9 @@ void TForm1::CreateMenuControls() {
     Label9 = new TLabel(Panel1, QRect(183, 147, 31, 15), QStringLiteral("schwer"),
                         Trebuchet(9, false, true), Gold);
     PlaceDifficultyMarks();
-    Image2 = new TImage(Panel1, QRect(126, 56, 105, 105));
-    Label10 = entry(QRect(8, 91, 304, 29), "Einzelspieler", MenuSelectedColor);
-    Label4 = entry(QRect(8, 131, 304, 29), "Schwierigkeitsgrad");
+    Image2 = new TImage(Panel1, Layout::Logo);
+    Label10 = entry(Layout::Einzelspieler, "Einzelspieler", MenuSelectedColor);
+    Label4 = entry(Layout::Schwierigkeitsgrad, "Schwierigkeitsgrad");
     Label12 = small(QRect(8, 227, 304, 17), "Ein Spiel vom QuenbarSnake-Team · 2026", Sky);
 }
 

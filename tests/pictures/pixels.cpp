@@ -1,71 +1,52 @@
-// Reads screenshots for the window tests, the same way on every system: what a pixel shows,
-// how many pixels of a colour class a rectangle holds, where they lie, how two pictures differ,
-// and where the black inside of the game's frame is. Prints its answer on one line; exit status
-// 2 for a wrong call or a picture it cannot read or fit.
+// Reads screenshots for the window tests, the same way on every system. Prints its answer on
+// one line; exit status 2 for a wrong call or a picture it cannot read or fit. What the game's
+// window shows, by its own layout, pictures and rules:
+//
+//   pixels entry FILE X Y [SCALE]               the red menu entry of the client area at (X, Y),
+//                                               or "none"
+//   pixels menu FILE X Y [SCALE]                that entry, once the menu shows over the board
+//   pixels after-tick FILE X Y N [SCALE]        whether a single-player round shows its tick N
+//   pixels step FILE X Y yellow|magenta FROM [SCALE]
+//                                               the way a two-player snake's head went from FROM
+//   pixels client FILE                          where the client area lies in a larger picture
+//   pixels box PART X Y [SCALE]                 the pixels of a part of the window, X Y W H
+//   pixels board OUT                            the empty board, saved as PNG
+//
+// (WindowReading.cpp says more.) SCALE is the window's, 2 on a screen of twice the density. The
+// checks end with 0 when the picture shows the state, 1 when not yet and 3 when never. Plain
+// looks at a picture:
 //
 //   pixels pixel FILE X Y [X Y ...]             #RRGGBB of each pixel, one a line
 //   pixels size FILE                            WxH
 //   pixels format FILE                          the file's format, e.g. png
 //   pixels count FILE X Y W H CLASS             pixels of CLASS in the rectangle
 //   pixels ink FILE X Y W H CLASS               their bounding box WxH+X+Y (0x0+0+0: none)
-//   pixels differ SHOT X Y REF [SCALE] [--ignore X Y W H]...
-//                                               pixels of REF, enlarged SCALE times pixel for
-//                                               pixel, that SHOT shows otherwise at (X, Y);
-//                                               ignored rectangles are in REF's enlarged pixels
+//   pixels differ SHOT X Y REF                  pixels of REF that SHOT shows otherwise at (X, Y)
 //   pixels blocks FILE X Y W H N                pixels of the rectangle in N x N blocks (from
 //                                               its corner) that are not of one colour
-//   pixels inside FILE                          the black inside of the frame, WxH+X+Y: black
-//                                               that stays when it shrinks by four pixels, so
-//                                               thin black strokes do not count
-//   pixels paint IN OUT X Y W H #RRGGBB         IN with a filled rectangle, saved as PNG
 //   pixels crop IN OUT X Y W H                  that rectangle of IN, saved as PNG
 //   pixels copy IN OUT                          IN saved as PNG without any text or time
 //
-// CLASS is #RRGGBB (exactly that colour), !#RRGGBB (any other) or "red" (a strong red:
-// red above 60 %, green and blue below 30 %).
+// CLASS is #RRGGBB (exactly that colour), !#RRGGBB (any other) or "red" (a strong red).
+
+#include "Reading.h"
+#include "WindowReading.h"
 
 #include <QColor>
 #include <QImage>
 #include <QImageReader>
-#include <QPainter>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace {
 
 using Args = QStringList;
 using ColourClass = std::function<bool(QRgb)>;
-
-[[noreturn]] void Fail(const QString& why) {
-    std::fprintf(stderr, "pixels: %s\n", qPrintable(why));
-    std::exit(2);
-}
-
-void Say(const QString& answer) {
-    std::printf("%s\n", qPrintable(answer));
-}
-
-int Number(const QString& text) {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
-        Fail(QStringLiteral("not a number: %1").arg(text));
-    return value;
-}
-
-QImage Load(const QString& file) {
-    QImage image(file);
-    if (image.isNull())
-        Fail(QStringLiteral("cannot read %1").arg(file));
-    return image.convertToFormat(QImage::Format_RGB32);
-}
 
 // A rectangle of four numbers from args[at], which must lie in the picture.
 QRect Within(const QImage& image, const Args& args, int at) {
@@ -105,17 +86,13 @@ QRgb Colour(const QString& text) {
 
 ColourClass Class(const QString& text) {
     if (text == QLatin1String("red"))
-        return [](QRgb c) { return qRed(c) > 153 && qGreen(c) < 77 && qBlue(c) < 77; };
+        return IsStrongRed;
     if (text.startsWith(QLatin1Char('!'))) {
         const QRgb colour = Colour(text.mid(1));
         return [colour](QRgb c) { return (c | 0xff000000u) != colour; };
     }
     const QRgb colour = Colour(text);
     return [colour](QRgb c) { return (c | 0xff000000u) == colour; };
-}
-
-QRgb At(const QImage& image, int x, int y) {
-    return image.pixel(x, y) | 0xff000000u;
 }
 
 void Need(const Args& args, qsizetype count) {
@@ -162,38 +139,12 @@ void DifferCommand(const Args& args) {
     const QImage shot = Load(args[1]);
     const QPoint at(Number(args[2]), Number(args[3]));
     const QImage ref = Load(args[4]);
-    qsizetype next = 5;
-    int scale = 1;
-    if (args.size() > next && args[next] != QLatin1String("--ignore"))
-        scale = Number(args[next++]);
-    if (scale < 1)
-        Fail(QStringLiteral("scale below 1"));
-    std::vector<QRect> ignored;
-    while (args.size() > next) {
-        if (args[next] != QLatin1String("--ignore") || args.size() < next + 5)
-            Fail(QStringLiteral("expected --ignore X Y W H"));
-        ignored.emplace_back(Number(args[next + 1]), Number(args[next + 2]), Number(args[next + 3]),
-                             Number(args[next + 4]));
-        next += 5;
-    }
-    const QRect area(at, ref.size() * scale);
-    if (!shot.rect().contains(area))
-        Fail(QStringLiteral("%1 enlarged %2 times does not fit into %3 at (%4, %5)")
-                 .arg(args[4])
-                 .arg(scale)
-                 .arg(args[1])
+    if (!shot.rect().contains(QRect(at, ref.size())))
+        Fail(QStringLiteral("%1 does not fit into %2 at (%3, %4)")
+                 .arg(args[4], args[1])
                  .arg(at.x())
                  .arg(at.y()));
-    int differing = 0;
-    for (int y = 0; y < area.height(); ++y)
-        for (int x = 0; x < area.width(); ++x) {
-            const QPoint p(x, y);
-            if (std::any_of(ignored.begin(), ignored.end(),
-                            [&](const QRect& r) { return r.contains(p); }))
-                continue;
-            differing += At(ref, x / scale, y / scale) != At(shot, at.x() + x, at.y() + y);
-        }
-    Say(QString::number(differing));
+    Say(QString::number(Unlike(shot, at, 1, ref)));
 }
 
 void BlocksCommand(const Args& args) {
@@ -216,61 +167,9 @@ void BlocksCommand(const Args& args) {
     Say(QString::number(loose));
 }
 
-// Black pixels whose whole (2r+1) x (2r+1) neighbourhood lies in the picture and is black,
-// found row-wise and then column-wise; their box grown by r again is the black inside.
-std::optional<QRect> BlackInside(const QImage& image, int r) {
-    const int w = image.width(), h = image.height();
-    // Whether the 2r+1 values around i along a line of n are all set: by their running count.
-    const auto survivors = [r](const std::vector<char>& set, int n) {
-        std::vector<int> sum(n + 1, 0);
-        for (int i = 0; i < n; ++i)
-            sum[i + 1] = sum[i] + set[i];
-        std::vector<char> kept(n, 0);
-        for (int i = r; i + r < n; ++i)
-            kept[i] = sum[i + r + 1] - sum[i - r] == 2 * r + 1;
-        return kept;
-    };
-    std::vector<std::vector<char>> rows(h);
-    for (int y = 0; y < h; ++y) {
-        std::vector<char> line(w);
-        for (int x = 0; x < w; ++x)
-            line[x] = (At(image, x, y) & 0xffffffu) == 0;
-        rows[y] = survivors(line, w);
-    }
-    QRect box;
-    for (int x = 0; x < w; ++x) {
-        std::vector<char> column(h);
-        for (int y = 0; y < h; ++y)
-            column[y] = rows[y][x];
-        const std::vector<char> kept = survivors(column, h);
-        for (int y = 0; y < h; ++y)
-            if (kept[y])
-                box |= QRect(x, y, 1, 1);
-    }
-    if (box.isEmpty())
-        return std::nullopt;
-    return box.adjusted(-r, -r, r, r);
-}
-
-void InsideCommand(const Args& args) {
-    Need(args, 2);
-    const std::optional<QRect> inside = BlackInside(Load(args[1]), 4);
-    if (!inside)
-        Fail(QStringLiteral("no black inside in %1").arg(args[1]));
-    Say(Box(*inside));
-}
-
 void Save(const QImage& image, const QString& file) {
     if (!image.save(file, "PNG"))
         Fail(QStringLiteral("cannot write %1").arg(file));
-}
-
-void PaintCommand(const Args& args) {
-    Need(args, 8);
-    QImage image = Load(args[1]);
-    const QRect rect = Within(image, args, 3);
-    QPainter(&image).fillRect(rect, QColor::fromRgb(Colour(args[7])));
-    Save(image, args[2]);
 }
 
 void CropCommand(const Args& args) {
@@ -287,6 +186,8 @@ int main(int argc, char** argv) {
         args << QString::fromLocal8Bit(argv[i]);
     if (args.isEmpty())
         Fail(QStringLiteral("which command?"));
+    if (const std::optional<int> status = WindowCommand(args))
+        return *status;
     const QString& command = args[0];
     if (command == QLatin1String("pixel")) {
         PixelCommand(args);
@@ -305,10 +206,6 @@ int main(int argc, char** argv) {
         DifferCommand(args);
     } else if (command == QLatin1String("blocks")) {
         BlocksCommand(args);
-    } else if (command == QLatin1String("inside")) {
-        InsideCommand(args);
-    } else if (command == QLatin1String("paint")) {
-        PaintCommand(args);
     } else if (command == QLatin1String("crop")) {
         CropCommand(args);
     } else if (command == QLatin1String("copy")) {

@@ -11,7 +11,7 @@
 read -ra _emulator <<<"${PROGRAM_EMULATOR:-}"
 _pixels=("${_emulator[@]}" "$1")
 _out=$2
-_tools=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")/../../tools")
+_here=$(readlink -f "$(dirname "${BASH_SOURCE[0]}")")
 _work=$(mktemp -d)
 _games=()
 _undo=()
@@ -135,19 +135,19 @@ trap "exit 1" INT TERM
 
 # --- Servers and the game ---------------------------------------------------------------------
 
-# start_x [XVFB-OPTION...]: starts a virtual X server of its own (tools/with-xvfb.sh) and prints
+# start_x [XVFB-OPTION...]: starts a virtual X server of its own (with-xvfb.sh) and prints
 # its display; the server stays until exit.
 # shellcheck disable=SC2120 # the options are optional
 start_x() {
     local files="$_work/x$BASHPID.$RANDOM"
     local server
-    "$_tools/with-xvfb.sh" "$@" >"$files.display" 2>"$files.log" &
+    "$_here/with-xvfb.sh" "$@" >"$files.display" 2>"$files.log" &
     server=$!
     stop_at_exit "$server"
     wait_for "the X server did not start" _x_display "$files" "$server"
 }
 _x_display() {
-    saw "no display yet; tools/with-xvfb.sh says: $(tail -n 3 "$1.log")"
+    saw "no display yet; with-xvfb.sh says: $(tail -n 3 "$1.log")"
     [ -s "$1.display" ] && cat "$1.display" && return 0
     _running "$2" || fail "the X server did not start"
     return 1
@@ -263,8 +263,8 @@ menu_answers() {
 _reach_entry() {
     local picture entry key
     picture=$(shoot "$1") || return 1
-    entry=$(red_entry "$picture" "$3" "$4")
-    saw "the red entry: ${entry:-none}"
+    entry=$(_red_entry "$picture" "$3" "$4")
+    saw "the red entry: $entry"
     [ "$entry" = "$2" ] && return 0
     ((SECONDS >= _next_press)) || return 1
     if [ "$entry" = Einzelspieler ]; then key=Down; else key=Up; fi
@@ -277,15 +277,17 @@ _reach_entry() {
 # level_up WINDOW: Right, with Schwierigkeitsgrad selected, and waits for the level's mark to
 # move, which changes the level line.
 level_up() {
+    local line
     shows_entry "$1" Schwierigkeitsgrad || fail "Schwierigkeitsgrad not selected"
-    "${_pixels[@]}" crop "$_work/shot.png" "$_work/level.png" 24 160 304 20
+    read -ra line <<<"$("${_pixels[@]}" box level 0 0)"
+    "${_pixels[@]}" crop "$_work/shot.png" "$_work/level.png" "${line[@]}"
     press "$1" Right
-    wait_for "Right did not move the level's mark" _level_moved "$1"
+    wait_for "Right did not move the level's mark" _level_moved "$1" "${line[@]:0:2}"
 }
 _level_moved() {
     local changed
     shoot "$1" >/dev/null || return 1
-    changed=$("${_pixels[@]}" differ "$_work/shot.png" 24 160 "$_work/level.png") || return 1
+    changed=$("${_pixels[@]}" differ "$_work/shot.png" "$2" "$3" "$_work/level.png") || return 1
     saw "$changed pixels of the level line changed"
     [ "$changed" -gt 0 ]
 }
@@ -323,169 +325,107 @@ shoot() {
 # pixel PICTURE X Y [X Y...]: the colours of these pixels, as #RRGGBB.
 pixel() { "${_pixels[@]}" pixel "$@"; }
 
-# red_entry PICTURE [X Y]: the menu entry drawn red in the client area at (x, y) of the picture,
-# by where its red letters stand: Einzelspieler, Mehrspieler, Schwierigkeitsgrad or Beenden;
-# nothing if none is red.
-red_entry() {
-    local x=${2:-0} y=${3:-0} ink h top middle
-    ink=$("${_pixels[@]}" ink "$1" $((x + 24)) $((y + 100)) 304 110 red) || return 0
-    IFS='x+' read -r _ h _ top <<<"$ink"
-    [ "$h" -gt 0 ] || return 0
-    middle=$((top - y + h / 2))
-    if ((middle < 131)); then
-        echo Einzelspieler
-    elif ((middle < 151)); then
-        echo Mehrspieler
-    elif ((middle < 176)); then
-        echo Schwierigkeitsgrad
-    else
-        echo Beenden
-    fi
-}
-
-# cells_drawn PICTURE X Y COLUMN ROW [COLUMN ROW...]: which of these cells of the client area at
-# (x, y) show anything but the black ground, as a word of 1 and 0, from one look at the picture.
-cells_drawn() {
-    local picture=$1 x=$2 y=$3 points=() colours colour word=""
-    shift 3
-    while [ $# -gt 0 ]; do
-        points+=($((x + $1 * 16 + 8)) $((y + $2 * 16 + 8)))
-        shift 2
-    done
-    colours=$("${_pixels[@]}" pixel "$picture" "${points[@]}") || return 1
-    for colour in $colours; do
-        if [ "$colour" = "#000000" ]; then word+=0; else word+=1; fi
-    done
-    echo "$word"
-}
-
 # --- What a window shows, checks for wait_for -------------------------------------------------
-# Each takes a screenshot of the X window and looks at the game's client area at (x, y) of it,
-# (0, 0) by default.
+# Each takes a screenshot of the X window and asks the pixel reader what the game's client area
+# at (x, y) of it, (0, 0) by default, shows: the reader knows the window's layout, pictures and
+# rules.
 
-# shows_entry WINDOW ENTRY [X Y]: whether the menu shows with this entry red.
+# _look COMMAND PICTURE ARG...: the reader's answer in $_answer, and whether the picture shows
+# the state it looks for; if not, what it saw instead. A picture past that state ends the test.
+_look() {
+    local status=0
+    _answer=$("${_pixels[@]}" "$@") || status=$?
+    case $status in
+    0) return 0 ;;
+    1) saw "$_answer" && return 1 ;;
+    3) fail "$_answer" "$_answer; the look before: $(last_seen)" ;;
+    *) fail "the pixel reader could not read $2" ;;
+    esac
+}
+
+# _red_entry PICTURE X Y [SCALE]: the menu entry drawn red, or "none".
+_red_entry() {
+    "${_pixels[@]}" entry "$@" || fail "the pixel reader could not read $1"
+}
+
+# shows_entry WINDOW ENTRY [X Y [SCALE]]: whether the menu shows with this entry red.
 shows_entry() {
     local picture entry
     picture=$(shoot "$1") || return 1
-    entry=$(red_entry "$picture" "${3:-0}" "${4:-0}")
-    saw "the red entry: ${entry:-none}"
+    entry=$(_red_entry "$picture" "${3:-0}" "${4:-0}" ${5:+"$5"})
+    saw "the red entry: $entry"
     [ "$entry" = "$2" ]
 }
 
-# after_tick WINDOW N [X Y]: whether a single-player round shows just after its tick n (1 or 2):
-# the head, which starts at (9, 8) going left, has come to (9 - n, 8), and the old tail at
-# (13 - n, 8) is erased, while the next tick, one cell further, has not come yet.
+# after_tick WINDOW N [X Y [SCALE]]: whether a single-player round shows its board just after
+# tick n, pixel for pixel, the next tick not yet come.
 after_tick() {
-    local n=$2 x=${3:-0} y=${4:-0} picture cells
-    local head=$((9 - n)) tail=$((13 - n)) next=$((8 - n))
+    local picture
     picture=$(shoot "$1") || return 1
-    cells=$(cells_drawn "$picture" "$x" "$y" "$next" 8 "$head" 8 "$tail" 8) ||
-        fail "the pixel reader could not read $picture"
-    case $cells in
-    ?1?) _menu_left "$picture" "$x" "$y" || return 1 ;;
-    *)
-        saw "no snake head at ($head, 8)"
-        return 1
-        ;;
-    esac
-    if [ "${cells:0:1}" = 1 ]; then
-        fail "tick $n was not seen: the next one already brought the head to ($next, 8)" \
-            "the head at ($next, 8); the look before: $(last_seen)"
-    fi
-    saw "the head at ($head, 8), but the old tail at ($tail, 8) not erased"
-    [ "${cells:2:1}" = 0 ]
+    _look after-tick "$picture" "${3:-0}" "${4:-0}" "$2" ${5:+"$5"}
+}
+
+# head_step WINDOW yellow|magenta FROM [X Y]: whether a snake's head in a two-player round has
+# moved one cell on from FROM ("COLUMN,ROW", or "start" for where the round puts it); prints
+# "WAY COLUMN ROW", the way "straight" when it kept the start's heading. The ticks must be long
+# enough that the next one, a further cell on, has not come yet.
+head_step() {
+    local picture
+    picture=$(shoot "$1") || return 1
+    _look step "$picture" "${4:-0}" "${5:-0}" "$2" "$3" || return 1
+    echo "$_answer"
 }
 
 # first_tick_of_two WINDOW [X Y]: whether a two-player round has had its first tick; prints
-# which way snake 2's head went from (14, 8): "up" to (14, 7) or "straight" on to (15, 8). The
-# ticks must be long enough that the second, one cell further, has not come yet.
+# which way snake 2's head went from its start: "up" or "straight" on.
 first_tick_of_two() {
-    local x=${2:-0} y=${3:-0} picture cells went
-    picture=$(shoot "$1") || return 1
-    # above, beside, and one further each way
-    cells=$(cells_drawn "$picture" "$x" "$y" 14 7 15 8 14 6 16 8) ||
-        fail "the pixel reader could not read $picture"
-    saw "a round before its first tick: nothing above or beside (14, 8)"
-    [ "$cells" != 0000 ] || return 1
-    _menu_left "$picture" "$x" "$y" || return 1
-    case $cells in
-    1000) went=up ;;
-    0100) went=straight ;;
-    11??) fail "two heads for snake 2" "snake 2 drawn both above and beside (14, 8)" ;;
-    *) fail "the first tick was not seen: snake 2's head is already two cells from (14, 8)" \
-        "cells above, beside, two above, two beside (14, 8): $cells" ;;
-    esac
-    saw "snake 2's head went $went"
-    echo "$went"
+    head_step "$1" magenta start "${2:-0}" "${3:-0}" >/dev/null || return 1
+    echo "${_answer%% *}"
 }
 
-# Whether the client area at (x, y) of a picture no longer shows the menu.
-_menu_left() {
-    local entry
-    entry=$(red_entry "$1" "$2" "$3")
-    [ -z "$entry" ] && return 0
-    saw "the menu, $entry red"
-    return 1
+# tick_of_two WINDOW COLUMN ROW HEADING [X Y]: whether snake 2's head, at (column, row), has moved
+# one cell in a two-player round; prints which way it went. The heading it had is in the head's
+# picture, which the reader reads.
+tick_of_two() {
+    head_step "$1" magenta "$2,$3" "${5:-0}" "${6:-0}" >/dev/null || return 1
+    echo "${_answer%% *}"
 }
 
-# board_picture ASSETS: the menu as the client area shows it around its panel, the board picture
-# with the panel's place black; prints the picture's path.
+# board_picture [ASSETS]: the empty board as the client area shows it around the menu's panel;
+# prints the picture's path. The picture is the game's own; ASSETS is not needed.
 board_picture() {
     local board
     board="$(scratch)/board.png"
-    [ -f "$board" ] || "${_pixels[@]}" paint "$1/HINTERGRUND.bmp" "$board" 16 16 320 240 '#000000'
+    [ -f "$board" ] || "${_pixels[@]}" board "$board"
     echo "$board"
 }
 
-# shows_menu PICTURE X Y: whether the client area at (x, y) of a picture shows the menu: the board
-# picture around the panel, pixel for pixel, and "Einzelspieler" red. Needs board_picture first.
+# shows_menu PICTURE X Y: whether the client area at (x, y) of a picture shows the menu over the
+# board, pixel for pixel around the panel and in its logo, with "Einzelspieler" red.
 shows_menu() {
-    local differing entry
-    differing=$("${_pixels[@]}" differ "$1" "$2" "$3" "$(scratch)/board.png" \
-        --ignore 16 16 320 240) || differing="?"
-    entry=$(red_entry "$1" "$2" "$3")
-    saw "client area at ($2, $3): $differing pixels unlike the board, red entry: ${entry:-none}"
-    [ "$differing" = 0 ] && [ "$entry" = Einzelspieler ]
+    _look menu "$1" "$2" "$3" || return 1
+    saw "the menu, $_answer red"
+    [ "$_answer" = Einzelspieler ]
 }
 
-# tick_of_two WINDOW COLUMN ROW HEADING [X Y]: whether snake 2's head, at (column, row) and
-# heading up, down, left or right, has moved one cell in a two-player round; prints which way it
-# went. The cells ahead of and beside the head must be free before, and the ticks long enough
-# that the next one, a further cell on, has not come yet.
-tick_of_two() {
-    local column=$2 row=$3 x=${5:-0} y=${6:-0} ways=() way cell points=() picture cells i went=""
-    case $4 in
-    up | down) ways=("$4" left right) ;;
-    *) ways=("$4" up down) ;;
-    esac
-    for i in 1 2; do
-        for way in "${ways[@]}"; do
-            read -ra cell <<<"$(cell_towards "$column" "$row" "$way" "$i")"
-            points+=("${cell[@]}")
-        done
-    done
-    picture=$(shoot "$1") || return 1
-    cells=$(cells_drawn "$picture" "$x" "$y" "${points[@]}") ||
-        fail "the pixel reader could not read $picture"
-    saw "no tick yet: nothing ahead of or beside snake 2's head at ($column, $row)"
-    for i in 0 1 2; do
-        [ "${cells:i:1}" = 0 ] && continue
-        [ -z "$went" ] || fail "two heads for snake 2" "cells ahead, beside, and one further: $cells"
-        went=${ways[i]}
-        [ "${cells:i+3:1}" = 0 ] || fail "a tick was not seen: snake 2's head is two cells $went" \
-            "cells ahead, beside, and one further from ($column, $row): $cells"
-    done
-    [ -n "$went" ] || return 1
-    _menu_left "$picture" "$x" "$y" || return 1
-    saw "snake 2's head went $went from ($column, $row)"
-    echo "$went"
+# shows_menu_in WINDOW [X Y]: shows_menu on a screenshot of the window.
+shows_menu_in() {
+    local picture
+    picture=$(shoot "$1") && shows_menu "$picture" "${2:-0}" "${3:-0}"
 }
-# cell_towards COLUMN ROW WAY N: the cell n steps up, down, left or right, as "COLUMN ROW".
-cell_towards() {
-    case $3 in
-    up) echo "$1 $(($2 - $4))" ;;
-    down) echo "$1 $(($2 + $4))" ;;
-    left) echo "$(($1 - $4)) $2" ;;
-    right) echo "$(($1 + $4)) $2" ;;
-    esac
+
+# client_origin PICTURE: whether a picture of a larger screen shows the game's client area, by
+# the black inside of the board's frame, which the menu and a round with a short snake leave as
+# it is; prints its top left corner, as "X Y".
+client_origin() {
+    _look client "$1" && echo "$_answer"
+}
+
+# menu_origin PICTURE: whether a picture of a larger screen shows the menu; prints the top left
+# corner of its client area, as "X Y".
+menu_origin() {
+    local origin
+    origin=$(client_origin "$1") || return 1
+    # shellcheck disable=SC2086 # X and Y
+    shows_menu "$1" $origin && echo "$origin"
 }

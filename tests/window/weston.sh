@@ -1,58 +1,96 @@
-# shellcheck shell=bash
-# Compositors of the test's own, sourced after the harness: Weston on a socket in the test's
-# runtime folder, grey, without a panel and never idle, on an output of 640 x 480.
+#!/usr/bin/env bash
+# The game as a Wayland client of a Weston of the test's own.
+#   weston.sh PROGRAM PIXEL-READER OUTPUT-FOLDER
+# - Headless, with no X server anywhere: the window shows the menu over the board, its client area
+#   352 x 272 and pixel for pixel the board picture around the panel, the apple in its title bar.
+# - Weston leaves title bars to its clients; with an X server beside it, standing in for
+#   XWayland, the game goes there, where the window manager's title bar keeps the fixed size.
+# - Real keys through Weston on its X11 backend, on French and Russian layouts, the game still
+#   seeing no X server: a round starts, its first tick draws the snake and the second moves it and
+#   erases the old tail, Escape returns to the menu; in a two-player round, with the X server's
+#   group switched between presses, the keys at the places of W and D steer player 2 in the
+#   Russian group, and in the French one the keys labelled W and D do, not the one at W's place.
+set -euo pipefail
+pixels=$2
+here=$(dirname "$0")
+# shellcheck source=tests/window/harness.sh
+source "$here/harness.sh" "$pixels" "$3"
+# shellcheck source=tests/window/harness-weston.sh
+source "$here/harness-weston.sh"
+# shellcheck source=tests/window/harness-steering.sh
+source "$here/harness-steering.sh"
+work=$(scratch)
+# No items, and ticks of ten seconds: a look after the first one never comes as late as the
+# second, and the snake, nine cells from the frame, would end the round by itself only long after
+# the wait for Escape to bring the menu back has given up. The two-player round after it has
+# ticks of five seconds.
+game=$(quiet_copy "$1" 10000)
 
-printf '[shell]\nbackground-color=0xff808080\npanel-position=none\n' >"$(scratch)/weston.ini"
-
-# The installed Weston's names for its backends and its CPU renderer, as its help lists them:
-# older ones take "x11-backend.so" and --use-pixman, newer ones "x11" and --renderer=pixman.
-_weston_help=$(weston --help 2>&1 || true)
-_weston_backend() {
-    if grep -q "$1-backend.so" <<<"$_weston_help"; then echo "$1-backend.so"; else echo "$1"; fi
-}
-if grep -q -- '--renderer=' <<<"$_weston_help"; then
-    _weston_pixman=--renderer=pixman
-else
-    _weston_pixman=--use-pixman
-fi
-
-# start_weston SOCKET BACKEND [OPTION...]: Weston with this backend, headless or x11 (on the X
-# server of $DISPLAY), on a socket of that name; returns once it listens. Its log is kept in the
-# output folder as SOCKET.log, and it is stopped at exit.
-start_weston() {
-    local socket=$1 backend=$2 log
-    log="$(scratch)/$socket.log"
-    : >"$log"
-    shift 2
-    weston --config="$(scratch)/weston.ini" --socket="$socket" "$_weston_pixman" --idle-time=0 \
-        --width=640 --height=480 "--backend=$(_weston_backend "$backend")" "$@" >"$log" 2>&1 &
-    stop_at_exit $!
-    wait_for "Weston did not start; see $(keep_in_output "$log")" _weston_listens "$socket" "$log"
-}
-_weston_listens() {
-    keep_in_output "$2" >/dev/null
-    saw "no socket; its log ends: $(tail -3 "$2")"
-    [ -S "$XDG_RUNTIME_DIR/$1" ]
+# The game on the compositor of that socket, without an X server unless one is given.
+game_on() {
+    start_game -u QT_QPA_PLATFORM -u DISPLAY WAYLAND_DISPLAY="$1" ${2:+"DISPLAY=$2"} "$game"
 }
 
-# weston_screenshot SOCKET FILE: the compositor's own screenshot of its output into the file,
-# which the next failure shows.
-weston_screenshot() {
-    local shots status=0
-    shots=$(mktemp -d -p "$(scratch)")
-    _looked_at "$2"
-    (cd "$shots" && WAYLAND_DISPLAY=$1 weston-screenshooter >/dev/null 2>&1) || status=1
-    [ "$status" = 1 ] || mv "$shots"/*.png "$2" || status=1
-    rm -rf "$shots"
-    [ "$status" = 0 ] || saw "no screenshot from Weston"
-    return "$status"
-}
+# Headless: the compositor's own screenshots, until the menu is there.
+start_weston headless headless --debug
+game_on headless
+headless_menu() { weston_screenshot headless "$work/headless.png" && menu_origin "$work/headless.png"; }
+origin=$(wait_for "no 352 x 272 menu on the headless compositor" headless_menu)
+# Qt's title bar above it starts with the window's icon: the red apple.
+read -r x y <<<"$origin"
+[ "$y" -ge 30 ] || fail "no room for a title bar above the client area at $origin"
+apple=$("$pixels" count "$work/headless.png" "$x" $((y - 30)) 40 30 red)
+[ "$apple" -gt 20 ] || fail "no apple at the start of the title bar" "$apple red pixels"
+echo "headless Wayland: menu at $origin, apple in the title bar"
+stop_game
 
-# nested_output: the window of Weston's X11 backend on the X server, once it is there.
-nested_output() {
-    local output
-    output=$(xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Weston Compositor.*/\1/p' |
-        head -1)
-    saw "no window named Weston Compositor on the X server"
-    [ -n "$output" ] && echo "$output"
+# Beside an X server, the game takes that one.
+display=$(start_x)
+export DISPLAY=$display
+game_on headless "$DISPLAY"
+wid=$(game_window)
+size=$(window_size "$wid")
+[ "$size" = 352x272 ] || fail "the client size on X" "$size"
+echo "Wayland beside an X server: the window went to X"
+stop_game
+
+# Keys: Weston's X11 backend hands the X server's key presses, and its keymap and group, to its
+# clients.
+setxkbmap -layout fr,ru
+printf '[keyboard]\nkeymap_layout=fr,ru\n' >>"$work/weston.ini"
+start_weston nested x11
+output=$(wait_for "no window of the nested Weston" nested_output)
+# Weston draws its pointer where the X server's is: out of the way, in the corner.
+xdotool mousemove --window "$output" 639 479
+game_on nested
+nested_menu() {
+    local picture
+    picture=$(shoot "$output") && menu_origin "$picture"
 }
+origin=$(wait_for "no menu on the nested compositor" nested_menu)
+read -r x y <<<"$origin"
+
+# Weston hands keys only to the window it has given the focus, which no screenshot shows, and
+# may not have given it to the game's yet. So, as a player would, the test clicks the window's
+# frame before it presses Down and Up, again while nothing answers, until the menu has answered
+# both; Return then starts a round.
+read -r corner_x corner_y _ <<<"$("$pixels" box corner "$x" "$y")"
+click_frame() {
+    xdotool mousemove --window "$1" "$corner_x" "$corner_y" click 1 mousemove --window "$1" 639 479
+}
+before_menu_press=click_frame
+menu_answers "$output" "$x" "$y"
+press "$output" Return
+wait_for "no first tick of the round" after_tick "$output" 1 "$x" "$y"
+wait_for "no second tick of the round" after_tick "$output" 2 "$x" "$y"
+press "$output" Escape
+wait_for "Escape did not bring the menu back" shows_menu_in "$output" "$x" "$y"
+quiet_settings 5000
+press "$output" Down
+wait_for "Down did not select Mehrspieler" shows_entry "$output" Mehrspieler "$x" "$y"
+record_keys "$output"
+press "$output" Return
+steer_through "$output" "$x" "$y" "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" \
+    "0 z 25 right" "0 w 52 up"
+echo "Wayland keys: a round, Escape, and W and D by the group switched during a round"
+echo "Wayland test passed"

@@ -1,109 +1,127 @@
-# shellcheck shell=bash
-# wlroots compositors of the test's own, sourced after the harness: sway or labwc, headless on the
-# CPU, as the user "nobody" (sway will not run as root), in a network namespace of their own, so
-# that an XWayland they start can take no X display name of another's. Keys come from wtype,
-# screenshots from grim.
-#
-# Here a "window" of the harness is the place of the game's client area on the output, as grim
-# takes it ("X,Y WxH"): shoot, press and window_pid below stand in for the harness's X ones, so
-# that its menu, level and tick checks work on the compositor's screenshots.
+#!/usr/bin/env bash
+# The game on a wlroots compositor that draws the title bars of its windows: sway or labwc,
+# headless, with an X server named beside it as well.
+#   wlroots.sh PROGRAM PIXEL-READER OUTPUT-FOLDER sway|labwc
+# - The game stays a native Wayland window, and the X server never sees it.
+# - The compositor's title bar stands above a client area of 352 x 272 that shows the menu.
+# - Keys through a virtual keyboard: Down and Up move the red entry, a round starts, its first
+#   tick draws the snake and the second moves it and erases the old tail, Escape returns.
+# - "Beenden" saves the level put one step up.
+# Where the test set does not install the compositor, the test is skipped, saying why.
+set -euo pipefail
+pixels=$2
+compositor=$4
+here=$(dirname "$0")
 
-_wl_base=$(mktemp -d)
-chmod 755 "$_wl_base"
-at_exit rm -rf "$_wl_base"
-# The compositor's runtime folder, nobody's own, which the game reaches as root.
-_wl_runtime="$_wl_base/runtime"
-mkdir -m 700 "$_wl_runtime"
-chown 65534:65534 "$_wl_runtime"
-_wl_game_pid=""
+# Whether tools/setup.sh installs the compositor here: sway wherever apt is, labwc from Debian 13
+# on, as tools/packages.list has it.
+installed_by_test_set() {
+    command -v apt-get >/dev/null || return 1
+    [ "$1" = sway ] && return 0
+    (
+        . /etc/os-release 2>/dev/null || exit 1
+        [ "${ID:-}" = debian ] && { [ -z "${VERSION_ID:-}" ] || [ "${VERSION_ID%%.*}" -ge 13 ]; }
+    )
+}
+missing=""
+for tool in "$compositor" grim wtype; do
+    command -v "$tool" >/dev/null || missing+=" $tool"
+done
+if [ -n "$missing" ]; then
+    if installed_by_test_set "$compositor"; then
+        echo "FAIL: missing here, though the test set installs it:$missing" >&2
+        exit 1
+    fi
+    echo "wlroots.sh: Skipped"
+    echo "no$missing here, and the test set installs no $compositor on this system"
+    exit 77
+fi
 
-# wl_env COMMAND [ARG...]: the command as a client of the compositor.
-wl_env() { env XDG_RUNTIME_DIR="$_wl_runtime" WAYLAND_DISPLAY="$(wl_socket)" "$@"; }
-# The compositor's socket, once it listens.
-wl_socket() {
-    local socket
-    for socket in "$_wl_runtime"/wayland-[0-9]*; do
-        [ -S "$socket" ] && basename "$socket" && return 0
-    done
-    return 1
-}
-# The folder the game's runtime files go to.
-wl_runtime() { echo "$_wl_runtime"; }
+# shellcheck source=tests/window/harness.sh
+source "$here/harness.sh" "$pixels" "$3"
+# shellcheck source=tests/window/harness-wlroots.sh
+source "$here/harness-wlroots.sh"
+work=$(scratch)
+# No items, and ticks of ten seconds: a look after the first one never comes as late as the
+# second, and the snake, nine cells from the frame, would end the round by itself only long after
+# the wait for Escape to bring the menu back has given up.
+game=$(quiet_copy "$1" 10000)
 
-# start_wlroots sway|labwc: the compositor, headless, and a virtual keyboard that lives through
-# the test, so that the game's window finds a keyboard when it takes the focus; returns once the
-# keyboard is there. Its log is kept in the output folder, and it is stopped at exit.
-start_wlroots() {
-    local log
-    log="$(scratch)/$1.log"
-    : >"$log"
-    "_wl_start_$1" >"$log" 2>&1 &
-    stop_at_exit $!
-    wait_for "$1 did not start; see $(keep_in_output "$log")" _wl_listens "$1" "$log" $!
-    env XDG_RUNTIME_DIR="$_wl_runtime" WAYLAND_DISPLAY="$(wl_socket)" wtype -s 600000 -k F24 &
-    stop_at_exit $!
-    if [ "$1" = sway ]; then wait_for "no virtual keyboard on sway" _sway_keyboard; fi
-}
-_wl_as_nobody() {
-    exec env -i PATH="$PATH" HOME="$_wl_base" XDG_RUNTIME_DIR="$_wl_runtime" \
-        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-        unshare --net setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
-}
-_wl_start_sway() {
-    printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$_wl_base/sway.config"
-    _wl_as_nobody sway -c "$_wl_base/sway.config"
-}
-_wl_start_labwc() {
-    mkdir -p "$_wl_base/labwc"
-    printf '<?xml version="1.0"?>\n<labwc_config></labwc_config>\n' >"$_wl_base/labwc/rc.xml"
-    _wl_as_nobody labwc -C "$_wl_base/labwc"
-}
-_wl_listens() {
-    keep_in_output "$2" >/dev/null
-    saw "no socket; its log ends: $(tail -3 "$2")"
-    _running "$3" || fail "$1 ended; see $(keep_in_output "$2")"
-    wl_socket >/dev/null
-}
-
-# swaymsg TYPE: what sway's IPC answers.
-sway_ipc() {
-    local ipc
-    ipc=$(compgen -G "$_wl_runtime/sway-ipc.*.sock" | head -1) || return 1
-    swaymsg -s "$ipc" -r -t "$1"
-}
-_sway_keyboard() {
-    local keyboards
-    keyboards=$(sway_ipc get_inputs | jq '[.[] | select(.type == "keyboard")] | length') ||
-        keyboards="no answer"
-    saw "keyboards on sway: $keyboards"
-    [ "$keyboards" != "no answer" ] && [ "$keyboards" -gt 0 ]
+# sway's node of the game, as "x y title-rows" of its client area on the output, once it is a
+# native xdg_shell window with sway's normal border: a title bar right above a client area of
+# 352 x 272. sway may show it without a border for a moment, until the game has asked for the
+# compositor's title bar.
+sway_client_area() {
+    local node
+    node=$(sway_ipc get_tree | jq -c 'recurse(.nodes[]?, .floating_nodes[]?)
+        | select(.app_id? == "quenbarsnake")
+        | {shell, border, x: (.rect.x + .window_rect.x), y: (.rect.y + .window_rect.y),
+           w: .window_rect.width, h: .window_rect.height, title: .deco_rect}') || node=""
+    saw "sway's node of the game: ${node:-none}"
+    [ -n "$node" ] || return 1
+    jq -e '.shell == "xdg_shell" and .border == "normal" and .w == 352 and .h == 272
+        and .title.height > 0 and .title.y + .title.height == .y' <<<"$node" >/dev/null || return 1
+    jq -r '"\(.x) \(.y) \(.title.height)"' <<<"$node"
 }
 
-# wl_start_game PROGRAM DISPLAY: the game on the compositor, with the X server of DISPLAY named
-# beside it.
-wl_start_game() {
-    start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$(wl_socket)" XDG_RUNTIME_DIR="$_wl_runtime" \
-        DISPLAY="$2" "$1"
-    _wl_game_pid=$(game_pid)
+# labwc's window in a full screenshot, as "x y title-rows" of its client area: the box of the
+# 1-px border labwc draws around title bar and client area, and in it the client area; the rows
+# between the border and the client area are the title bar's.
+labwc_client_area() {
+    local size box w h x y origin
+    wl_shot "$work/output.png" || return 1
+    size=$("$pixels" size "$work/output.png") || return 1
+    box=$("$pixels" ink "$work/output.png" 0 0 "${size%x*}" "${size#*x}" '#AAAAAA') || return 1
+    saw "labwc's border around $box" "$work/output.png"
+    IFS='x+' read -r w h x y <<<"$box"
+    [ "$w" -gt 0 ] || return 1
+    "$pixels" crop "$work/output.png" "$work/window.png" "$x" "$y" "$w" "$h" || return 1
+    origin=$(client_origin "$work/window.png") || return 1
+    read -r w h <<<"$origin"
+    echo "$((x + w)) $((y + h)) $((h - 1))"
 }
 
-# wl_shot FILE [GEOMETRY]: grim's screenshot of the output, or of that part, into the file,
-# which the next failure shows.
-wl_shot() {
-    _looked_at "$1"
-    wl_env grim ${2:+-g "$2"} "$1" 2>/dev/null && return 0
-    saw "no screenshot from grim"
-    return 1
-}
+# The fill of the title bar each compositor draws above the client area: sway's focused title
+# colour, and the active title colour of labwc's built-in theme.
+declare -A title_colour=([sway]='#285577' [labwc]='#e1dedb')
 
-# The harness's X functions, for a client area at GEOMETRY.
-shoot() {
-    local picture=${2:-$(scratch)/shot.png}
-    wl_shot "$picture" "$1" || return 1
-    echo "$picture"
-}
-press() {
-    local key
-    for key in "${@:2}"; do wl_env wtype -k "$key"; done
-}
-window_pid() { echo "$_wl_game_pid"; }
+display=$(start_x)
+start_wlroots "$compositor"
+wl_start_game "$game" "$display"
+found=$(wait_for "no native window of 352 x 272 with $compositor's title bar" "${compositor}_client_area")
+read -r x y title <<<"$found"
+area="$x,$y 352x272"
+wait_for "no menu in the client area at $area" shows_menu_in "$area"
+
+# Native: the X server named beside the compositor has no window of the game's.
+on_x=$(DISPLAY=$display xdotool search --name "^$(caption)\$" 2>/dev/null) || true
+[ -z "$on_x" ] || fail "the game went to the X server" "X windows $on_x"
+echo "$compositor: a native Wayland window, its client area at $area"
+
+# The rows above the client area are the compositor's title bar, not one the game draws itself,
+# which would start with the red apple.
+if [ "$title" -le 0 ] || [ "$y" -lt "$title" ]; then fail "no room for a title bar above $area"; fi
+wl_shot "$work/title.png" "$x,$((y - title)) 352x$title" || fail "no screenshot of the title bar"
+apple=$("$pixels" count "$work/title.png" 0 0 352 "$title" red)
+filled=$("$pixels" count "$work/title.png" 0 0 352 "$title" "${title_colour[$compositor]}")
+if [ "$apple" != 0 ] || [ "$filled" -le $((352 * title / 2)) ]; then
+    fail "no title bar of $compositor's above the client area" \
+        "$apple red pixels, $filled of ${title_colour[$compositor]} in the $title rows above"
+fi
+echo "$compositor: its own title bar above the client area"
+
+# The first key may come before the game has bound the virtual keyboard, so the keys go again
+# while nothing answers.
+menu_answers "$area"
+press "$area" Return
+wait_for "no first tick of the round" after_tick "$area" 1
+wait_for "no second tick of the round" after_tick "$area" 2
+press "$area" Escape
+wait_for "Escape did not bring the menu back" shows_menu_in "$area"
+echo "$compositor: the menu answers keys; a round, its first two ticks, Escape"
+
+quit_one_level_up "$area"
+grep -qx 'Schwierigkeitsgrad=1' "$work/Snake.ini" ||
+    fail "Beenden did not save the level" "Snake.ini: $(tr '\n' ' ' <"$work/Snake.ini")"
+echo "$compositor: Beenden saved the level"
+echo "wlroots test on $compositor passed"

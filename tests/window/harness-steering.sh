@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# Keyboard groups of the X server, sourced after the harness: the locked group set while a game
-# runs, as a layout switcher does, and a record of the presses a window gets, by key code and
-# by what they type in the group the server had at the press.
+# Steering snake 2 through keyboard groups of the X server, sourced after the harness: the locked
+# group set while a game runs, as a layout switcher does, a record of the presses a window gets,
+# by key code and by what they type in the group the server had at the press, and the steps of a
+# round steered so.
 # xdotool cannot switch groups itself: around each key it sends, it locks the group it looks the
 # key up in, the first for a key code, and then the one it found. So the presses here name what
 # they type, which xdotool finds in the locked group, and the record shows the key code used.
@@ -86,22 +87,26 @@ _presses() {
 }
 
 # steer_through WINDOW X Y STEP...: in a two-player round just started in the window, its client
-# area at (x, y), each step locks a group, presses a key and follows snake 2's head through the
-# next tick, from (14, 8) heading right. A step is "GROUP KEYSYM KEYCODE WAY": the key that types
-# the keysym in that group, by that key code, and the way snake 2 should go.
+# area at (x, y), follows snake 2's head through the first tick, which takes it straight on, and
+# then, right after each tick is seen, takes a step: it locks a group, presses a key and sees
+# where the head goes at the next tick. A key pressed that early in a tick is handled before its
+# end, however busy the machine. A step is "GROUP KEYSYM KEYCODE WAY": the key that types the
+# keysym in that group, by that key code, and the way snake 2 should go.
 steer_through() {
-    local wid=$1 x=$2 y=$3 column=14 row=8 heading=right step group keysym keycode expected went
+    local wid=$1 x=$2 y=$3 step group keysym keycode expected seen went column row
     shift 3
+    seen=$(wait_for "no first tick of the round" head_step "$wid" magenta start "$x" "$y")
+    read -r went column row <<<"$seen"
+    [ "$went" = straight ] || fail "snake 2 went $went at the first tick, no key pressed"
     for step; do
         read -r group keysym keycode expected <<<"$step"
         lock_group "$group"
         press_typing "$wid" "$keysym" "$keycode"
-        went=$(wait_for "group $group, $keysym: no tick" \
-            tick_of_two "$wid" "$column" "$row" "$heading" "$x" "$y")
+        seen=$(wait_for "group $group, $keysym: no tick" \
+            head_step "$wid" magenta "$column,$row" "$x" "$y")
+        read -r went column row <<<"$seen"
         [ "$went" = "$expected" ] ||
             fail "group $group, key $keycode ($keysym): snake 2 went $went, not $expected"
         echo "group $group, key $keycode ($keysym): $went"
-        read -r column row <<<"$(cell_towards "$column" "$row" "$went" 1)"
-        heading=$went
     done
 }

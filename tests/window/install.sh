@@ -3,14 +3,14 @@
 # dollar sign in its path), a second install keeping the player's Snake.ini, the menu entry
 # starting the game from its own folder where it saves the level, a moved tree still starting,
 # and uninstalling by the manifest leaving only the Snake.ini.
+#   install.sh PROGRAM PIXEL-READER OUTPUT-FOLDER BUILD-FOLDER SOURCE-FOLDER
+# It installs the program from its build folder.
 set -euo pipefail
-#   install.sh BUILD-FOLDER SOURCE-FOLDER PIXEL-READER OUTPUT-FOLDER
-build=$1
-source_dir=$2
-pixels=$3
-out=$4
+pixels=$2
+build=$4
+source_dir=$5
 # shellcheck source=tests/window/harness.sh
-source "$(dirname "$0")/../window/harness.sh" "$pixels" "$out"
+source "$(dirname "$0")/harness.sh" "$pixels" "$3"
 work=$(scratch)
 prefix="$work/home \$dir/.local"
 folder="$prefix/lib/quenbarsnake"

@@ -2,9 +2,9 @@
 # A virtual X server of its own for a command: Xvfb on a display number it picks itself, so that
 # parallel runs never meet, which never resets, since a server resetting after its last client
 # left turns the next one away for a moment. Without a -screen option the screen is 1280x1024x24.
-#   tools/with-xvfb.sh [XVFB-OPTION...] -- COMMAND [ARG...]
+#   tests/window/with-xvfb.sh [XVFB-OPTION...] -- COMMAND [ARG...]
 #       runs the command with DISPLAY naming the server, and ends with the command's status;
-#   tools/with-xvfb.sh [XVFB-OPTION...]
+#   tests/window/with-xvfb.sh [XVFB-OPTION...]
 #       prints the display, such as ":7", once the server takes clients, and keeps it until it
 #       is stopped.
 # Either way the server goes when this script does.

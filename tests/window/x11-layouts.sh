@@ -2,30 +2,25 @@
 # Player 2's W on the keyboard layouts of the X server, pressed as a real key by its keycode
 # through XTEST: the key labelled W on Latin layouts, the key at the place of W on layouts that
 # type no Latin letters there. Each press comes just after a two-player round starts; after the
-# first tick snake 2's head is one cell up from (14, 8) if the press steered it, else one to the
-# right. Then keymaps of two layouts, the group switched between presses within one round. The
+# first tick snake 2's head is one cell up from its start if the press steered it, else one on
+# to the right. Then keymaps of two layouts, the group switched between presses within one round. The
 # two halves run as entries of their own, side by side.
-#   layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER presses|groups
+#   x11-layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER presses|groups
 set -euo pipefail
-program=$1
-pixels=$2
-out=$3
 part=$4
-case $part in
-presses | groups) ;;
-*)
-    echo "usage: layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER presses|groups" >&2
-    exit 2
-    ;;
-esac
+[[ $part == presses || $part == groups ]] ||
+    { echo "usage: x11-layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER presses|groups" >&2 && exit 2; }
+here=$(dirname "$0")
 # shellcheck source=tests/window/harness.sh
-source "$(dirname "$0")/../window/harness.sh" "$pixels" "$out"
+source "$here/harness.sh" "$2" "$3"
+# shellcheck source=tests/window/harness-steering.sh
+source "$here/harness-steering.sh"
 display=$(start_x)
 export DISPLAY=$display
 
 # No items, and ticks of five seconds, so that a look after the first one never comes as late as
 # the second.
-game=$(quiet_copy "$program" 5000)
+game=$(quiet_copy "$1" 5000)
 
 keycode_of_w_place=25 # the key between Q and E on a US keyboard
 keycode_of_z_place=52 # where AZERTY has its W
@@ -62,10 +57,7 @@ if [ "$part" = presses ]; then
 fi
 
 # Two groups in one keymap, the locked one switched during the round, as a layout switcher does:
-# the game asks the server at each press. Each step locks a group, presses a key and follows
-# snake 2's head through the next tick, from (14, 8) heading right.
-# shellcheck source=tests/x11/groups.sh
-source "$(dirname "$0")/groups.sh"
+# the game asks the server at each press.
 
 # switch_round LAYOUTS STEP...: a round on a keymap of these layouts, started in the first group,
 # through the steps (steer_through).

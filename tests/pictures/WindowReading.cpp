@@ -1,0 +1,367 @@
+// What a screenshot of the game's window means, read by the window's own layout, its own
+// pictures and its own rules: which menu entry is red, whether the menu shows over the board,
+// which tick of a round the board shows, and where a snake's head went.
+
+#include "WindowReading.h"
+
+#include "Reading.h"
+#include "game/Move.h"
+#include "game/Reset.h"
+#include "paint/DrawWurm.h"
+#include "paint/TileNames.h"
+#include "toolkit/Pictures.h"
+#include "ui/Layout.h"
+
+#include <QPainter>
+#include <array>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Args = QStringList;
+
+// A check's answers besides "seen" (0): not yet, and never, since the window is past it.
+constexpr int NotYet = 1;
+constexpr int Never = 3;
+
+void Need(const Args& args, qsizetype count) {
+    if (args.size() < count)
+        Fail(QStringLiteral("%1 needs more arguments").arg(args[0]));
+}
+
+// A screenshot, where the game's client area lies in it, and at which scale.
+struct TShot {
+    QImage Image;
+    QPoint Origin;
+    int Scale = 1;
+    // The device pixels of a box of the client area.
+    QRect Device(QRect box) const {
+        return QRect(Origin + box.topLeft() * Scale, box.size() * Scale);
+    }
+};
+
+// PICTURE X Y from args[1] on, and the scale from args[scaleAt] if it is there.
+TShot ShotOf(const Args& args, qsizetype scaleAt) {
+    Need(args, 4);
+    TShot shot{Load(args[1]), QPoint(Number(args[2]), Number(args[3])),
+               args.size() > scaleAt ? Number(args[scaleAt]) : 1};
+    if (shot.Scale < 1)
+        Fail(QStringLiteral("scale below 1"));
+    if (!shot.Image.rect().contains(shot.Device(QRect(QPoint(), Layout::ClientSize))))
+        Fail(QStringLiteral("no client area at (%1, %2) of %3")
+                 .arg(shot.Origin.x())
+                 .arg(shot.Origin.y())
+                 .arg(args[1]));
+    return shot;
+}
+
+QImage Picture(std::string_view name) {
+    const QImage picture = LoadPicture(name);
+    if (picture.isNull())
+        Fail(QStringLiteral("the game has no picture %1").arg(QString::fromUtf8(name)));
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of a picture laid at a point of the client area that the shot shows otherwise,
+// leaving out those in the box skipped.
+int Unlike(const TShot& shot, const QImage& picture, QPoint at, QRect skipped = {}) {
+    return Unlike(shot.Image, shot.Device(QRect(at, QSize())).topLeft(), shot.Scale, picture,
+                  skipped.translated(-at));
+}
+
+struct TPart {
+    const char* Name;
+    QRect Box; // in the client area
+};
+constexpr QPoint InPanel = Layout::Panel.topLeft();
+constexpr std::array Parts{
+    TPart{"Einzelspieler", Layout::Einzelspieler.translated(InPanel)},
+    TPart{"Mehrspieler", Layout::Mehrspieler.translated(InPanel)},
+    TPart{"Schwierigkeitsgrad", Layout::Schwierigkeitsgrad.translated(InPanel)},
+    TPart{"Beenden", Layout::Beenden.translated(InPanel)},
+    TPart{"level", Layout::LevelLine.translated(InPanel)},
+    TPart{"caption", Layout::RoundCaption},
+    TPart{"corner", QRect(0, 0, TileSize, TileSize).translated(TileSize / 2, TileSize / 2)},
+};
+// The menu's entries, the first of the parts.
+constexpr std::span Entries(Parts.data(), 4);
+
+// The menu entry drawn red: the one whose box holds the most red; none when no box holds any.
+// The boxes overlap a little, so a neighbour's box may hold the edge of the red letters.
+QString RedEntry(const TShot& shot) {
+    QString red;
+    int most = 0;
+    for (const TPart& entry : Entries) {
+        const QRect box = shot.Device(entry.Box);
+        int count = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                count += IsStrongRed(At(shot.Image, x, y));
+        if (count > most) {
+            most = count;
+            red = QString::fromLatin1(entry.Name);
+        }
+    }
+    return red;
+}
+
+// Whether the shot shows the menu, and then says what a look saw: the red entry.
+bool ShowsMenu(const TShot& shot, QString& seen) {
+    const QString entry = RedEntry(shot);
+    const int frame = Unlike(shot, Picture("HINTERGRUND"), QPoint(), Layout::Panel);
+    const int logo = Unlike(shot, Picture("MENUEKOPF"), InPanel + Layout::Logo.topLeft());
+    if (frame == 0 && logo == 0 && !entry.isEmpty()) {
+        seen = entry;
+        return true;
+    }
+    seen = QStringLiteral("%1 pixels unlike the board around the menu, %2 unlike its logo, red "
+                          "entry: %3")
+               .arg(frame)
+               .arg(logo)
+               .arg(entry.isEmpty() ? QStringLiteral("none") : entry);
+    return false;
+}
+
+// entry PICTURE X Y [SCALE]: the red menu entry, or "none".
+int EntryCommand(const Args& args) {
+    const QString entry = RedEntry(ShotOf(args, 4));
+    Say(entry.isEmpty() ? QStringLiteral("none") : entry);
+    return 0;
+}
+
+// menu PICTURE X Y [SCALE]: the red entry, once the menu shows over the board.
+int MenuCommand(const Args& args) {
+    QString seen;
+    const bool menu = ShowsMenu(ShotOf(args, 4), seen);
+    Say(seen);
+    return menu ? 0 : NotYet;
+}
+
+// box PART X Y [SCALE]: the device pixels of a menu entry, "level", "caption" or "corner" (from
+// the middle of the frame's top left cell, a place to click), as X Y W H.
+int BoxCommand(const Args& args) {
+    Need(args, 4);
+    const int scale = args.size() > 4 ? Number(args[4]) : 1;
+    const TShot at{QImage(), QPoint(Number(args[2]), Number(args[3])), scale};
+    for (const TPart& part : Parts)
+        if (args[1] == QLatin1String(part.Name)) {
+            const QRect box = at.Device(part.Box);
+            Say(QStringLiteral("%1 %2 %3 %4")
+                    .arg(box.x())
+                    .arg(box.y())
+                    .arg(box.width())
+                    .arg(box.height()));
+            return 0;
+        }
+    Fail(QStringLiteral("no part %1 in the window").arg(args[1]));
+}
+
+// The board of a round as the game paints it, with a snake moved by the game's own step.
+class TBoard final : public TMoveHost {
+public:
+    TBoard(TWurm& snake, TFeld& feld) : Snake(snake), Feld(feld), Image(Picture("HINTERGRUND")) {}
+    void PaintTile(std::string_view name, TCellPos cell) override {
+        if (IsOnBoard(cell))
+            QPainter(&Image).drawImage(QPoint(cell.X, cell.Y) * TileSize, Picture(name));
+    }
+    void DrawSegment(int32_t index) override {
+        ::DrawSegment(Snake, index, YellowSkin, Feld, *this);
+    }
+    uint32_t TickInterval() const override { return Interval; }
+    void SetTickInterval(uint32_t ms) override { Interval = ms; }
+    // One tick of a single-player round without items; false once the snake has died.
+    bool Tick() {
+        MoveStep(Snake, Feld, TDifficulty{}, *this);
+        if (!Snake.Dead)
+            DrawWholeSnake(Snake, YellowSkin, Feld, *this);
+        return !Snake.Dead;
+    }
+    const QImage& Shown() const { return Image; }
+
+private:
+    TWurm& Snake;
+    TFeld& Feld;
+    QImage Image;
+    uint32_t Interval = 0;
+};
+
+// after-tick PICTURE X Y N [SCALE]: whether a single-player round without items shows its
+// board just after tick n (0: before the first), pixel for pixel; "never" once a later tick shows.
+int AfterTickCommand(const Args& args) {
+    Need(args, 5);
+    const int n = Number(args[4]);
+    const TShot shot = ShotOf(args, 5);
+    if (const QString entry = RedEntry(shot); !entry.isEmpty()) {
+        Say(QStringLiteral("the menu, %1 red").arg(entry));
+        return NotYet;
+    }
+    TFeld feld;
+    TWurm snake;
+    ResetSinglePlayer(feld, snake);
+    TBoard board(snake, feld);
+    int unlikeTickN = -1;
+    for (int tick = 0; tick <= n + 2; ++tick) {
+        const int unlike = Unlike(shot, board.Shown(), QPoint());
+        if (tick == n)
+            unlikeTickN = unlike;
+        if (unlike == 0 && tick == n) {
+            Say(QStringLiteral("the board after tick %1").arg(n));
+            return 0;
+        }
+        if (unlike == 0) {
+            Say(QStringLiteral("the board after tick %1, not %2").arg(tick).arg(n));
+            return tick > n ? Never : NotYet;
+        }
+        if (!board.Tick())
+            break;
+    }
+    Say(QStringLiteral("not a board of the round's first ticks: %1 pixels unlike that after "
+                       "tick %2")
+            .arg(unlikeTickN)
+            .arg(n));
+    return NotYet;
+}
+
+struct TWay {
+    const char* Name;
+    int32_t X;
+    int32_t Y;
+};
+constexpr std::array Ways{TWay{"up", 0, -1}, TWay{"down", 0, 1}, TWay{"left", -1, 0},
+                          TWay{"right", 1, 0}};
+
+// The picture of a snake's head going that way, by the game's own naming of its tiles.
+std::string HeadTile(std::string_view skin, const TWay& way) {
+    TWurm snake{};
+    snake.Body.fill(NoCellPos);
+    snake.Body[1] = TCellPos{5, 5};
+    snake.Body[2] = TCellPos{5 - way.X, 5 - way.Y};
+    snake.Length = 2;
+    return TileName(snake, 1, skin);
+}
+
+struct THead {
+    TCellPos Cell;
+    const TWay* Going;
+};
+
+// The cells that show a head of this skin.
+std::vector<THead> Heads(const TShot& shot, std::string_view skin) {
+    std::vector<THead> heads;
+    for (const TWay& way : Ways) {
+        const QImage tile = Picture(HeadTile(skin, way));
+        for (int32_t x = 0; x < BoardColumns; ++x)
+            for (int32_t y = 0; y < BoardRows; ++y)
+                if (Unlike(shot, tile, QPoint(x, y) * TileSize) == 0)
+                    heads.push_back(THead{TCellPos{x, y}, &way});
+    }
+    return heads;
+}
+
+QString CellText(TCellPos cell) {
+    return QStringLiteral("(%1, %2)").arg(cell.X).arg(cell.Y);
+}
+
+// step PICTURE X Y yellow|magenta FROM [SCALE]: in a two-player round, the way the snake's
+// head went by one cell from FROM, "COLUMN,ROW" or "start" (where the round puts it), and the
+// cell it came to: "WAY COLUMN ROW", the way "straight" when it kept the start's heading. Not
+// yet while the head is not drawn or still there; never when two heads or a head further on
+// show.
+int StepCommand(const Args& args) {
+    Need(args, 6);
+    const bool yellow = args[4] == QLatin1String("yellow");
+    if (!yellow && args[4] != QLatin1String("magenta"))
+        Fail(QStringLiteral("no snake %1").arg(args[4]));
+    const TShot shot = ShotOf(args, 6);
+    const QString snake = yellow ? QStringLiteral("snake 1") : QStringLiteral("snake 2");
+    TFeld feld;
+    TWurm one, two;
+    ResetTwoPlayer(feld, one, two);
+    const TWurm& start = yellow ? one : two;
+    const bool fromStart = args[5] == QLatin1String("start");
+    TCellPos from = start.Body[1];
+    if (!fromStart) {
+        const QStringList cell = args[5].split(QLatin1Char(','));
+        if (cell.size() != 2)
+            Fail(QStringLiteral("not a cell COLUMN,ROW: %1").arg(args[5]));
+        from = TCellPos{Number(cell[0]), Number(cell[1])};
+    }
+    if (const QString entry = RedEntry(shot); !entry.isEmpty()) {
+        Say(QStringLiteral("the menu, %1 red").arg(entry));
+        return NotYet;
+    }
+    const std::vector<THead> heads = Heads(shot, yellow ? YellowSkin : MagentaSkin);
+    if (heads.size() > 1) {
+        Say(QStringLiteral("two heads of %1, at %2 and %3")
+                .arg(snake, CellText(heads[0].Cell), CellText(heads[1].Cell)));
+        return Never;
+    }
+    if (heads.empty() || heads[0].Cell == from) {
+        Say(QStringLiteral("no tick yet: %1's head %2")
+                .arg(snake, heads.empty() ? QStringLiteral("not drawn")
+                                          : QStringLiteral("still at ") + CellText(from)));
+        return NotYet;
+    }
+    const THead head = heads[0];
+    const TWay& way = *head.Going;
+    if (head.Cell != TCellPos{from.X + way.X, from.Y + way.Y}) {
+        Say(QStringLiteral(
+                "a tick was not seen: %1's head at %2, going %3, is not one cell from %4")
+                .arg(snake, CellText(head.Cell), QLatin1String(way.Name), CellText(from)));
+        return Never;
+    }
+    const bool straight = fromStart && way.X == start.DirX && way.Y == start.DirY;
+    Say(QStringLiteral("%1 %2 %3")
+            .arg(straight ? QStringLiteral("straight") : QLatin1String(way.Name))
+            .arg(head.Cell.X)
+            .arg(head.Cell.Y));
+    return 0;
+}
+
+// client PICTURE: the top left corner of the game's client area in a larger picture, as "X Y",
+// by the black inside of the board's frame, which the menu and a round with a short snake leave
+// as it is. Not yet while no black inside of the board's size shows.
+int ClientCommand(const Args& args) {
+    Need(args, 2);
+    const std::optional<QRect> board = BlackInside(Picture("HINTERGRUND"), 4);
+    const std::optional<QRect> inside = BlackInside(Load(args[1]), 4);
+    if (!board)
+        Fail(QStringLiteral("the board picture has no black inside"));
+    if (!inside || inside->size() != board->size()) {
+        Say(QStringLiteral("no black inside of %1 x %2: %3")
+                .arg(board->width())
+                .arg(board->height())
+                .arg(inside ? QStringLiteral("%1 x %2").arg(inside->width()).arg(inside->height())
+                            : QStringLiteral("none")));
+        return NotYet;
+    }
+    const QPoint origin = inside->topLeft() - board->topLeft();
+    Say(QStringLiteral("%1 %2").arg(origin.x()).arg(origin.y()));
+    return 0;
+}
+
+// board OUT: the empty board, frame and black playing area, as the window shows it around the
+// menu, saved as PNG.
+int BoardCommand(const Args& args) {
+    Need(args, 2);
+    if (!Picture("HINTERGRUND").save(args[1], "PNG"))
+        Fail(QStringLiteral("cannot write %1").arg(args[1]));
+    return 0;
+}
+
+} // namespace
+
+std::optional<int> WindowCommand(const QStringList& args) {
+    const std::pair<const char*, int (*)(const Args&)> commands[] = {
+        {"entry", EntryCommand},          {"menu", MenuCommand}, {"box", BoxCommand},
+        {"after-tick", AfterTickCommand}, {"step", StepCommand}, {"client", ClientCommand},
+        {"board", BoardCommand},
+    };
+    for (const auto& [name, command] : commands)
+        if (args[0] == QLatin1String(name))
+            return command(args);
+    return std::nullopt;
+}

@@ -167,8 +167,8 @@ public:
         if (IsOnBoard(cell))
             QPainter(&Image).drawImage(QPoint(cell.X, cell.Y) * TileSize, Picture(name));
     }
-    void DrawSegment(int32_t index) override {
-        ::DrawSegment(Snake, index, YellowSkin, Feld, *this);
+    void DrawSnakeSegment(int32_t index) override {
+        DrawSegment(Snake, index, YellowSkin, Feld, *this);
     }
     uint32_t TickInterval() const override { return Interval; }
     void SetTickInterval(uint32_t ms) override { Interval = ms; }

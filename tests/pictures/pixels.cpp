@@ -21,9 +21,14 @@
 //   pixels format FILE                          the file's format, e.g. png
 //   pixels count FILE X Y W H CLASS             pixels of CLASS in the rectangle
 //   pixels ink FILE X Y W H CLASS               their bounding box WxH+X+Y (0x0+0+0: none)
-//   pixels differ SHOT X Y REF                  pixels of REF that SHOT shows otherwise at (X, Y)
+//   pixels differ SHOT X Y REF [SCALE] [--ignore X Y W H]...
+//                                               pixels of REF, enlarged SCALE times pixel for
+//                                               pixel, that SHOT shows otherwise at (X, Y);
+//                                               ignored rectangles are in REF's enlarged pixels
 //   pixels blocks FILE X Y W H N                pixels of the rectangle in N x N blocks (from
 //                                               its corner) that are not of one colour
+//   pixels inside FILE                          the black inside of the frame, WxH+X+Y: black
+//                                               that stays when it shrinks by four pixels
 //   pixels crop IN OUT X Y W H                  that rectangle of IN, saved as PNG
 //   pixels copy IN OUT                          IN saved as PNG without any text or time
 //
@@ -38,10 +43,12 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -139,12 +146,38 @@ void DifferCommand(const Args& args) {
     const QImage shot = Load(args[1]);
     const QPoint at(Number(args[2]), Number(args[3]));
     const QImage ref = Load(args[4]);
-    if (!shot.rect().contains(QRect(at, ref.size())))
-        Fail(QStringLiteral("%1 does not fit into %2 at (%3, %4)")
-                 .arg(args[4], args[1])
+    qsizetype next = 5;
+    int scale = 1;
+    if (args.size() > next && args[next] != QLatin1String("--ignore"))
+        scale = Number(args[next++]);
+    if (scale < 1)
+        Fail(QStringLiteral("scale below 1"));
+    std::vector<QRect> ignored;
+    while (args.size() > next) {
+        if (args[next] != QLatin1String("--ignore") || args.size() < next + 5)
+            Fail(QStringLiteral("expected --ignore X Y W H"));
+        ignored.emplace_back(Number(args[next + 1]), Number(args[next + 2]), Number(args[next + 3]),
+                             Number(args[next + 4]));
+        next += 5;
+    }
+    const QRect area(at, ref.size() * scale);
+    if (!shot.rect().contains(area))
+        Fail(QStringLiteral("%1 enlarged %2 times does not fit into %3 at (%4, %5)")
+                 .arg(args[4])
+                 .arg(scale)
+                 .arg(args[1])
                  .arg(at.x())
                  .arg(at.y()));
-    Say(QString::number(Unlike(shot, at, 1, ref)));
+    int differing = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QPoint p(x, y);
+            if (std::any_of(ignored.begin(), ignored.end(),
+                            [&](const QRect& r) { return r.contains(p); }))
+                continue;
+            differing += At(ref, x / scale, y / scale) != At(shot, at.x() + x, at.y() + y);
+        }
+    Say(QString::number(differing));
 }
 
 void BlocksCommand(const Args& args) {
@@ -165,6 +198,14 @@ void BlocksCommand(const Args& args) {
             loose += uniform ? 0 : n * n;
         }
     Say(QString::number(loose));
+}
+
+void InsideCommand(const Args& args) {
+    Need(args, 2);
+    const std::optional<QRect> inside = BlackInside(Load(args[1]), 4);
+    if (!inside)
+        Fail(QStringLiteral("no black inside in %1").arg(args[1]));
+    Say(Box(*inside));
 }
 
 void Save(const QImage& image, const QString& file) {
@@ -204,6 +245,8 @@ int main(int argc, char** argv) {
         Say(Box(InkOf(args).Bounds));
     } else if (command == QLatin1String("differ")) {
         DifferCommand(args);
+    } else if (command == QLatin1String("inside")) {
+        InsideCommand(args);
     } else if (command == QLatin1String("blocks")) {
         BlocksCommand(args);
     } else if (command == QLatin1String("crop")) {

@@ -23,11 +23,17 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-# An X display number that no server uses.
+# An X display number that no server answers: no lock file, no socket file, and no socket that
+# listens under that name, the abstract one included, which a server in a mount namespace of its
+# own still offers here, where its files are out of sight.
 free_display() {
-    local n
+    local n listening
+    listening=$(awk 'NR > 1 { print $NF }' /proc/net/unix)
     for n in $(seq 150 199); do
-        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo ":$n"; return; }
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+        grep -qxF -e "@/tmp/.X11-unix/X$n" -e "/tmp/.X11-unix/X$n" <<<"$listening" && continue
+        echo ":$n"
+        return
     done
     fail "no free X display number"
 }

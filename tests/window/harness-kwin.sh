@@ -1,0 +1,101 @@
+# shellcheck shell=bash
+# KWin of the test's own, sourced after the harness and harness-desktops.sh: its screen is a
+# window on a virtual X server of the test's own, with its XWayland and a session bus of its own.
+# Keys come from kwin-keys (KWin's fake-input protocol), which KWin opens to any client here, as
+# it runs without its permission checks; the window list from a KWin script, and pixels from the
+# virtual X server. KWin's screenshot service needs OpenGL, which KWin 6 has only with a GPU.
+#   source harness-kwin.sh CLIENTS-FOLDER
+#
+# Here a "window" of the harness is the place of the game's client area on KWin's screen, as
+# "X,Y WxH": shoot, press and window_pid below stand in for the harness's X ones, so that its
+# menu, level and tick checks work on KWin's screen.
+
+_kwin_clients=$1
+if command -v import >/dev/null; then _kwin_import=(import); else _kwin_import=(magick import); fi
+_kwin_game_pid=""
+_kwin_scripts=0
+
+# start_kwin: KWin with its XWayland; returns once the session it starts has the X display.
+# KWin's log is kept in the output folder, and KWin is stopped at exit.
+start_kwin() {
+    local work kwin
+    work=$(scratch)
+    _kwin_log="$work/kwin.log"
+    : >"$_kwin_log"
+    # The installed binary carries a file capability that a sandbox may refuse; a copy has none.
+    cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+    # KWin's XWayland claims a display number beside the other X servers, by the lock file, the
+    # socket file and the abstract socket, in the folder every X server of the machine shares.
+    [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+    session_bus kwin-bus
+    _kwin_screen=$(start_x -screen 0 1024x768x24)
+    kwin=("$work/kwin_wayland" --x11-display "$_kwin_screen" --width 1024 --height 768
+        --socket kwin-test --no-lockscreen --no-global-shortcuts --xwayland)
+    # KWin 6 has no activities to leave out.
+    if "$work/kwin_wayland" --help 2>&1 | grep -q -- --no-kactivities; then
+        kwin+=(--no-kactivities)
+    fi
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES=kwin_scripting=true \
+        "${kwin[@]}" "$(session_program kwin-session)" >"$_kwin_log" 2>&1 &
+    stop_at_exit $!
+    wait_for "KWin started no session; see $(keep_in_output "$_kwin_log")" _kwin_session $!
+}
+_kwin_session() {
+    keep_in_output "$_kwin_log" >/dev/null
+    saw "no session yet; KWin's log ends: $(tail -3 "$_kwin_log")"
+    _running "$1" || fail "KWin ended; see $(keep_in_output "$_kwin_log")"
+    [ -n "$(session_env kwin-session WAYLAND_DISPLAY)" ]
+}
+
+# kwin_x DISPLAY|XAUTHORITY: what KWin handed its session for its XWayland.
+kwin_x() { session_env kwin-session "$1"; }
+
+# kwin_start_game PROGRAM: the game on KWin, with KWin's XWayland named beside it.
+kwin_start_game() {
+    start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=kwin-test DISPLAY="$(kwin_x DISPLAY)" \
+        XAUTHORITY="$(kwin_x XAUTHORITY)" "$1"
+    _kwin_game_pid=$(game_pid)
+}
+
+# kwin_windows: KWin's windows, one JSON object a line, as a script of KWin prints them into its
+# log: class, process, frame and buffer (for a Wayland window its surface, the client area),
+# whether it may be maximized and whether it has a title bar; windowId only for X11 windows.
+kwin_windows() {
+    local name script id
+    _kwin_scripts=$((_kwin_scripts + 1))
+    name="windows$_kwin_scripts"
+    script="$(scratch)/$name.js"
+    cat >"$script" <<JS
+const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+for (const w of windows)
+    print("$name " + JSON.stringify({class: w.resourceClass, pid: w.pid, frame: w.frameGeometry,
+        buffer: w.bufferGeometry, maximizable: w.maximizable, noBorder: w.noBorder,
+        windowId: w.windowId}));
+print("$name end");
+JS
+    id=$(_kwin_scripting loadScript "$script" "$name" | tr -dc 0-9) || return 1
+    # KWin 6 keeps its scripts under /Scripting, 5.27 at the top.
+    _kwin_call "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null 2>&1 ||
+        _kwin_call "/$id" org.kde.kwin.Script.run >/dev/null || return 1
+    _kwin_scripting unloadScript "$name" >/dev/null || true
+    grep -q "$name end" "$_kwin_log" || return 1
+    sed -n "s/^.*$name \({.*}\)\$/\1/p" "$_kwin_log"
+}
+_kwin_call() { gdbus call --session -d org.kde.KWin -o "$1" -m "$2" "${@:3}"; }
+_kwin_scripting() { _kwin_call /Scripting "org.kde.kwin.Scripting.$1" "${@:2}"; }
+
+# The harness's X functions, for a client area at "X,Y WxH".
+shoot() {
+    local picture=${2:-$(scratch)/shot.png} x y w h
+    IFS=', x' read -r x y w h <<<"$1"
+    _looked_at "$picture"
+    # KWin's screen is a window at the top left of the X server's.
+    if ! DISPLAY=$_kwin_screen "${_kwin_import[@]}" -window root "$(scratch)/screen.png" 2>/dev/null ||
+        ! desktop_pixels crop "$(scratch)/screen.png" "$picture" "$x" "$y" "$w" "$h"; then
+        saw "no picture of KWin's screen"
+        return 1
+    fi
+    echo "$picture"
+}
+press() { WAYLAND_DISPLAY=kwin-test "$_kwin_clients/kwin-keys" "${@:2}"; }
+window_pid() { echo "$_kwin_game_pid"; }

@@ -2,21 +2,30 @@
 // another X client would see it: the program is started, the map of its top-level window is
 // awaited, then one pixel of the board's frame is read every millisecond until it is no longer
 // the black of an unpainted window (the X server must run with a black root, Xvfb -br).
-// Prints the process id and both times; the program is left running.
-//   startup_probe PROGRAM [ARGS...]
+// Prints the process id, both times, and what the process that owns the window (the program
+// itself, even when a tracer started it) has done by then: the threads it runs and the page faults
+// it took. The program is left running; with --kill it is killed at once at its first frame, so
+// that a tracer around it counts its work up to that frame.
+//   startup_probe [--kill] PROGRAM [ARGS...]
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
 using TSteady = std::chrono::steady_clock;
-constexpr int FramePixel = 8; // the middle of the frame's top-left tile
-constexpr auto GiveUp = std::chrono::seconds(10);
+constexpr int FramePixel = 8;                     // the middle of the frame's top-left tile
+constexpr auto GiveUp = std::chrono::seconds(60); // generous: a traced program is slow
 
 double MsSince(TSteady::time_point start) {
     return std::chrono::duration<double, std::milli>(TSteady::now() - start).count();
@@ -40,6 +49,35 @@ Window AwaitMap(Display* display, TSteady::time_point start) {
     return 0;
 }
 
+// Whether any window shows on the root, such as one of the last program, which the server may
+// still hold for a moment after its process ended: a window mapped over it would show its pixels.
+bool WindowShows(Display* display) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    bool shows = false;
+    for (unsigned int i = 0; i < count && !shows; ++i) {
+        XWindowAttributes attributes;
+        shows = XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable;
+    }
+    if (children)
+        XFree(children);
+    return shows;
+}
+
+bool AwaitEmptyScreen(Display* display) {
+    const auto start = TSteady::now();
+    while (WindowShows(display))
+        if (TSteady::now() - start > GiveUp)
+            return false;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
 bool Painted(Display* display, Window window) {
     XImage* image = XGetImage(display, window, FramePixel, FramePixel, 1, 1, AllPlanes, ZPixmap);
     if (!image)
@@ -58,11 +96,45 @@ bool AwaitFrame(Display* display, Window window, TSteady::time_point start) {
     return false;
 }
 
+// The process that owns the window, as it names itself; 0 when it does not.
+pid_t WindowOwner(Display* display, Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    pid_t owner = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &left, &data) == Success &&
+        data && format == 32 && count == 1)
+        owner = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return owner;
+}
+
+// Prints the threads a process runs and the page faults it has taken, from /proc/PID/stat.
+void PrintWork(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat{std::istreambuf_iterator<char>(file), {}};
+    const auto end = stat.rfind(')');
+    if (end == std::string::npos)
+        return;
+    // The fields after the name, counted from 3 (the state) as proc(5) does.
+    unsigned long minor = 0, major = 0, threads = 0;
+    if (std::sscanf(stat.c_str() + end + 2,
+                    "%*c %*d %*d %*d %*d %*d %*u %lu %*u %lu %*u %*u %*u %*d %*d %*d %*d %lu",
+                    &minor, &major, &threads) == 3)
+        std::printf(" owner %d threads %lu faults %lu", pid, threads, minor + major);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s PROGRAM [ARGS...]\n", argv[0]);
+    const bool kill = argc > 1 && std::strcmp(argv[1], "--kill") == 0;
+    const int first = kill ? 2 : 1;
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: %s [--kill] PROGRAM [ARGS...]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -71,6 +143,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSetErrorHandler(IgnoreErrors);
+    if (!AwaitEmptyScreen(display)) {
+        std::fprintf(stderr, "another window stays on the screen\n");
+        return 1;
+    }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     const auto start = TSteady::now();
@@ -78,7 +154,7 @@ int main(int argc, char** argv) {
     if (pid == 0) {
         // Its output goes elsewhere, so that whoever reads ours is not kept waiting for it.
         freopen("/dev/null", "w", stdout);
-        execvp(argv[1], argv + 1);
+        execvp(argv[first], argv + first);
         _exit(127);
     }
     const Window window = AwaitMap(display, start);
@@ -88,8 +164,17 @@ int main(int argc, char** argv) {
                     static_cast<long long>(GiveUp.count()));
         return 1;
     }
-    std::printf("pid %d window 0x%lx mapped %.1f ms first-frame %.1f ms\n", pid, window, mapped,
-                MsSince(start));
+    const double frame = MsSince(start);
+    const pid_t owner = WindowOwner(display, window);
+    const pid_t worker = owner > 0 ? owner : pid;
+    if (kill)
+        ::kill(worker, SIGSTOP);
+    std::printf("pid %d window 0x%lx mapped %.1f ms first-frame %.1f ms", pid, window, mapped,
+                frame);
+    PrintWork(worker);
+    std::printf("\n");
+    if (kill)
+        ::kill(worker, SIGKILL);
     XCloseDisplay(display);
     return 0;
 }

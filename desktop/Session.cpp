@@ -2,7 +2,12 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
@@ -17,36 +22,61 @@ void NoteGlobal(void* decorates, wl_registry*, uint32_t, const char* interface, 
 
 void IgnoreRemoval(void*, wl_registry*, uint32_t) {}
 
-// Connects to the compositor Qt would reach, reads what it offers and leaves again.
+// Connects to the compositor Qt would reach and leaves again; while there, reads whether it
+// draws title bars, where that decides between it and an X server.
 TDesktop LookAtWayland(TDesktop desktop) {
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
         return desktop;
     desktop.Wayland = true;
-    static const wl_registry_listener listener{NoteGlobal, IgnoreRemoval};
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &desktop.CompositorDecorates);
-    wl_display_roundtrip(display);
-    wl_registry_destroy(registry);
+    if (desktop.XDisplay) {
+        static const wl_registry_listener listener{NoteGlobal, IgnoreRemoval};
+        wl_registry* registry = wl_display_get_registry(display);
+        wl_registry_add_listener(registry, &listener, &desktop.CompositorDecorates);
+        wl_display_roundtrip(display);
+        wl_registry_destroy(registry);
+    }
     wl_display_disconnect(display);
     return desktop;
 }
 
-bool WaylandAnswers() {
-    // A socket handed over by the compositor serves one connection only: Qt's.
-    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
-        return true;
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+// Whether a socket takes a connection at this address.
+bool Listens(const sockaddr_un& address, socklen_t length) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
         return false;
-    wl_display* display = wl_display_connect(nullptr);
-    if (display)
-        wl_display_disconnect(display);
-    return display != nullptr;
+    const bool listens = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    close(fd);
+    return listens;
 }
 
+// A local X server listens on its socket in the abstract namespace, or in the file system, or
+// both, as the X library looks for it.
+bool LocalXListens(int number) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const int length = std::snprintf(address.sun_path + 1, sizeof address.sun_path - 1,
+                                     "/tmp/.X11-unix/X%d", number);
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+    if (Listens(address, size))
+        return true;
+    std::memmove(address.sun_path, address.sun_path + 1, static_cast<size_t>(length) + 1);
+    return Listens(address, size - 1);
+}
+
+// A local server answers when its socket takes a connection: the handshake is Qt's, on the one
+// connection the game keeps. Another host's server is asked in full.
 bool XAnswers() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
+    char* host = nullptr;
+    int number = 0;
+    if (!xcb_parse_display(nullptr, &host, &number, nullptr))
+        return false;
+    const bool local = !host || !*host || std::strcmp(host, "unix") == 0;
+    std::free(host);
+    if (local)
+        return LocalXListens(number);
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const bool answers = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
@@ -55,10 +85,6 @@ bool XAnswers() {
 
 } // namespace
 
-bool DisplayFound() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || WaylandAnswers() || XAnswers();
-}
-
 const char* PreferredPlatform(const TDesktop& desktop) {
     if (desktop.PlatformChosen || !desktop.Wayland || desktop.CompositorDecorates ||
         !desktop.XDisplay)
@@ -66,16 +92,19 @@ const char* PreferredPlatform(const TDesktop& desktop) {
     return "xcb;wayland";
 }
 
-void ChooseDesktopPlatform() {
+bool ChooseDesktopPlatform() {
     TDesktop desktop{};
     desktop.PlatformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     desktop.XDisplay = !qEnvironmentVariableIsEmpty("DISPLAY");
-    // Only a Wayland session names its compositor; and a socket handed over by the compositor
-    // serves one connection only: Qt's.
-    if (desktop.PlatformChosen || !desktop.XDisplay ||
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-        qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
-        return;
-    if (const char* platform = PreferredPlatform(LookAtWayland(desktop)))
+    // A socket handed over by the compositor serves one connection only: Qt's.
+    if (desktop.PlatformChosen || qEnvironmentVariableIsSet("WAYLAND_SOCKET"))
+        return true;
+    // Only a Wayland session names its compositor.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        desktop = LookAtWayland(desktop);
+    if (!desktop.Wayland)
+        return XAnswers();
+    if (const char* platform = PreferredPlatform(desktop))
         qputenv("QT_QPA_PLATFORM", QByteArray(platform));
+    return true;
 }

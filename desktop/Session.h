@@ -1,11 +1,6 @@
 #pragma once
 // Which of the desktop's display servers the game's window goes to, if any answers.
 
-// Whether the window has somewhere to go: an X server or a Wayland compositor answers, or the
-// player has named a Qt platform (QT_QPA_PLATFORM), which Qt then answers for itself. Runs before
-// the application, which would abort without a display.
-bool DisplayFound();
-
 // What the program says, and then ends, when no display is found.
 inline constexpr const char* NoDisplayMessage =
     "quenbarsnake: no X11 or Wayland display found. Start it inside a desktop session, or set "
@@ -25,5 +20,8 @@ struct TDesktop {
 // and XWayland is there, the game goes through it.
 const char* PreferredPlatform(const TDesktop& desktop);
 
-// Looks at the desktop and asks Qt for the preferred platform. Runs before the application.
-void ChooseDesktopPlatform();
+// Looks at the desktop and asks Qt for the preferred platform; false when the window has nowhere
+// to go. It has somewhere when an X server or a Wayland compositor answers, or when the player
+// has named a Qt platform (QT_QPA_PLATFORM), which Qt then answers for itself. Runs before the
+// application, which would abort without a display.
+bool ChooseDesktopPlatform();

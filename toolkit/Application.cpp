@@ -3,6 +3,8 @@
 #include "toolkit/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QImageReader>
+#include <QPixmap>
 #include <chrono>
 #include <exception>
 
@@ -14,6 +16,17 @@ QString& ProgramDirOverride() {
 }
 
 } // namespace
+
+// Read as what they are, PNG: a reader left to guess asks every image plugin first.
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (const char* size : {"16", "32", "48", "64"}) {
+        QImageReader reader(QStringLiteral(":/icon/icon-%1.png").arg(QLatin1String(size)), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
 
 QString ProgramDir() {
     const QString& dir = ProgramDirOverride();

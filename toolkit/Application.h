@@ -1,13 +1,17 @@
 #pragma once
-// What the program asks of its surroundings: its title, the folder it runs from, the clock for
-// the random seed, and the standard error box for a failure that reaches the event loop.
+// What the program asks of its surroundings: its title and icon, the folder it runs from, the clock
+// for the random seed, and the standard error box for a failure that reaches the event loop.
 
+#include <QIcon>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
 // The program's name as the desktop shows it; also the caption of the standard error box.
 inline const QString ApplicationTitle = QStringLiteral("QuenbarSnake");
+
+// The red apple of the title bar and the task list, in each of its sizes.
+QIcon ApplicationIcon();
 
 // The folder of the running program, with its trailing separator.
 QString ProgramDir();

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 TImage::TImage(QWidget* parent, QRect bounds) : QWidget(parent) {
@@ -20,6 +21,16 @@ void TImage::SetPicture(QImage picture) {
 }
 
 namespace {
+
+// Qt's raster engine hands a fill or a picture of 96 rows or more to its pool of helper threads
+// and waits for them; at the first frame that means starting the pool. Painted in bands of fewer
+// rows, the same pixels come from the window's own thread.
+constexpr int BandRows = 95;
+
+template <typename TPaint> void InBands(QRect area, TPaint paint) {
+    for (int top = area.top(); top <= area.bottom(); top += BandRows)
+        paint(QRect(area.left(), top, area.width(), std::min(BandRows, area.bottom() + 1 - top)));
+}
 
 // True when `bitmap` holds at `to` the very pixels of `source` in `from`, row for row.
 bool Holds(const QImage& bitmap, QPoint to, const QImage& from, QRect source) {
@@ -50,9 +61,9 @@ void TImage::CopyRect(QPoint to, const QImage& from, QRect source) {
 
 void TImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect area = event->rect().intersected(Bitmap.rect());
-    if (!area.isEmpty())
-        painter.drawImage(area.topLeft(), Bitmap, area);
+    for (const QRect& rect : event->region())
+        InBands(rect.intersected(Bitmap.rect()),
+                [&](QRect band) { painter.drawImage(band.topLeft(), Bitmap, band); });
 }
 
 TLabel::TLabel(QWidget* parent, QRect bounds, const QString& caption, const QFont& font,
@@ -118,7 +129,7 @@ TShape::TShape(QWidget* parent, QRect bounds, QColor fill, QColor outline)
 
 void TShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Fill);
+    InBands(rect(), [&](QRect band) { painter.fillRect(band, Fill); });
     painter.setPen(Outline);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

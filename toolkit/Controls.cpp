@@ -61,9 +61,8 @@ void TImage::CopyRect(QPoint to, const QImage& from, QRect source) {
 
 void TImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    for (const QRect& rect : event->region())
-        InBands(rect.intersected(Bitmap.rect()),
-                [&](QRect band) { painter.drawImage(band.topLeft(), Bitmap, band); });
+    InBands(event->rect().intersected(Bitmap.rect()),
+            [&](QRect band) { painter.drawImage(band.topLeft(), Bitmap, band); });
 }
 
 TLabel::TLabel(QWidget* parent, QRect bounds, const QString& caption, const QFont& font,

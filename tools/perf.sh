@@ -2,14 +2,15 @@
 # Every performance figure in one go: installs what the probes need, builds the probes into
 # BUILD_DIR (by default the suite's own build, which is configured the same way), then
 # runs the benchmarks (medians of five runs), the instruction counts per tick, the tick period on
-# the real event loop under Xvfb, and the start-up, idle and memory probe; last it prints the
-# figures in the units of the README's table, each beside its target. A figure that misses its
+# the real event loop under Xvfb, and the start-up, idle and memory probe, whose first frames it
+# takes once more under the load of tools/under-load.sh; last it prints the figures in the units
+# of the README's table, each beside its target. A figure that misses its
 # target is reported, not an error: the script fails only when a probe cannot run.
 # --quick runs every probe fewer times, for a check that they all still work.
 #   tools/perf.sh [--quick] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repetitions=5 ticks=50 periods=200 starts=7 idle=10 min_time=0.5
+repetitions=5 ticks=50 periods=200 starts=21 idle=10 min_time=0.5
 if [ "${1:-}" = --quick ]; then
     repetitions=3 ticks=10 periods=40 starts=3 idle=3 min_time=0.05
     shift
@@ -23,10 +24,19 @@ if [ "$(realpath -m "$build")" = "$(realpath -m build)" ]; then
 else
     cmake --preset test -B "$build" >/dev/null
     cmake --build "$build" --target quenbarsnake snake_bench tick_count tick_probe startup_probe \
-        >/dev/null
+        bare_window >/dev/null
 fi
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+load=""
+# shellcheck disable=SC2317 # run by the trap
+finish() {
+    if [ -n "$load" ]; then
+        kill "$load" 2>/dev/null || true
+        wait "$load" 2>/dev/null || true
+    fi
+    rm -rf "$out"
+}
+trap finish EXIT
 trap 'echo "perf: the probe above failed to run" >&2' ERR
 
 echo "== Benchmarks, medians of $repetitions runs"
@@ -45,6 +55,15 @@ for priority in 0 -20; do
     nice -n "$priority" tools/startup-probe.sh "$build" "$starts" "$idle" 2>/dev/null |
         tee "$out/startup"
 done
+echo "== First frames beside the bare window under the load of tools/under-load.sh, nice -20"
+tools/under-load.sh "$build" 1 >"$out/load.log" 2>&1 &
+load=$!
+sleep 5 # until its busy loops and its first tests run
+nice -n -20 tools/startup-probe.sh --frames-only "$build" "$starts" 2>/dev/null |
+    tee "$out/loaded"
+kill "$load" 2>/dev/null || true
+wait "$load" 2>/dev/null || true
+load=""
 
 # figure NAME VALUE: VALUE, or stops when a probe printed nothing for NAME.
 figure() {
@@ -62,6 +81,12 @@ period() {
         "$out/ticks"
 }
 startup() { sed -n "s/^$1.* \([0-9.][0-9.]*\) $2.*/\1/p" "$out/startup" | head -n 1; }
+# One figure after a word on a line of the start-up probe: startup_field FILE LINE WORD.
+startup_field() {
+    awk -v l="$2" -v w="$3" 'index($0, l) == 1 {
+        for (n = 1; n < NF; n++) if ($n == w) { v = $(n + 1); sub(/,$/, "", v); print v; exit } }' \
+        "$out/$1"
+}
 # verdict VALUE LIMIT: whether VALUE stays within LIMIT.
 verdict() { awk -v v="$1" -v l="$2" 'BEGIN { print (v + 0 <= l + 0 ? "met" : "MISSED") }'; }
 
@@ -74,7 +99,18 @@ error50=$(figure "mean error at 50 ms" "$(period 50 error)")
 jitter100=$(figure "p99 jitter at 100 ms" "$(period 100 jitter)")
 jitter50=$(figure "p99 jitter at 50 ms" "$(period 50 jitter)")
 idle_ms=$(figure "idle CPU" "$(startup "menu idle" ms)")
-first=$(figure "start-up" "$(startup "start-up to first frame" ms)")
+first=$(figure "first frame" "$(startup_field startup "first frame:" median)")
+first_bare=$(figure "bare first frame" "$(startup_field startup "first frame:" window)")
+first_ratio=$(figure "first-frame ratio" "$(startup_field startup "first frame:" ratio)")
+loaded_ratio=$(figure "first-frame ratio under load" "$(startup_field loaded "first frame:" ratio)")
+loaded=$(figure "first frame under load" "$(startup_field loaded "first frame:" median)")
+loaded_bare=$(figure "bare first frame under load" "$(startup_field loaded "first frame:" window)")
+ir_ratio=$(figure "instructions ratio" "$(startup_field startup "instructions to" ratio)")
+ir=$(figure "instructions to first frame" "$(startup_field startup "instructions to" game)")
+ir_bare=$(figure "bare instructions" "$(startup_field startup "instructions to" window)")
+threads=$(figure "threads" "$(startup_field startup "threads at" game)")
+threads_bare=$(figure "bare threads" "$(startup_field startup "threads at" window)")
+millions() { awk -v v="$1" 'BEGIN { printf "%.1f", v / 1e6 }'; }
 peak=$(figure "peak memory" "$(startup "peak resident memory" MB)")
 abs() { tr -d +- <<<"$1"; }
 
@@ -92,6 +128,12 @@ worst_jitter=$(printf '%s\n' "$jitter100" "$jitter50" | sort -g | tail -n 1)
 row "Tick period at 100 / 50 ms: p99 jitter" "<= 2 ms" "$(printf '%.1f / %.1f' "$jitter100" \
     "$jitter50") ms" "$(verdict "$worst_jitter" 2)"
 row "Menu idle for $idle s" "no CPU" "$idle_ms ms" "$(verdict "$idle_ms" 0)"
-row "Start-up to first frame (Xvfb)" "<= 100 ms" "$(printf '%.0f' "$first") ms" \
-    "$(verdict "$first" 100)"
+row "First frame / bare window's (Xvfb)" "<= 1.08x" "${first_ratio}x ($first / $first_bare ms)" \
+    "$(verdict "$first_ratio" 1.08)"
+row "  the same under load" "<= 1.08x" "${loaded_ratio}x ($loaded / $loaded_bare ms)" \
+    "$(verdict "$loaded_ratio" 1.08)"
+row "Instructions to first frame / bare's" "<= 1.20x" \
+    "${ir_ratio}x ($(millions "$ir") / $(millions "$ir_bare") M)" "$(verdict "$ir_ratio" 1.20)"
+row "Threads at first frame" "<= bare's" "$threads (bare window $threads_bare)" \
+    "$(verdict "$threads" "$threads_bare")"
 row "Peak resident memory" "<= 40 MB" "$peak MB" "$(verdict "$peak" 40)"

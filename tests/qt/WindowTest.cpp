@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 #include "desktop/FaceMetrics.h"
 #include "paint/TileNames.h"
+#include "toolkit/Application.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -167,6 +168,21 @@ TEST(Pictures, BoardFrameIsMadeOfTheBlueBodyPieces) {
     for (int x = 1; x <= 20; ++x)
         for (int y = 1; y <= 15; ++y)
             ASSERT_EQ(tileAt(x, y), dummy) << x << "," << y;
+}
+
+// The window's icon is read without guessing its format; it is the apple of the stored files all
+// the same, in each of their sizes.
+TEST(Pictures, IconHoldsTheAppleInEachSize) {
+    const QIcon icon = ApplicationIcon();
+    const QList<QSize> sizes{{16, 16}, {32, 32}, {48, 48}, {64, 64}};
+    EXPECT_EQ(icon.availableSizes(), sizes);
+    for (const QSize size : sizes) {
+        const QImage stored(QStringLiteral(":/icon/icon-%1.png").arg(size.width()));
+        ASSERT_FALSE(stored.isNull()) << size.width();
+        EXPECT_EQ(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  stored.convertToFormat(QImage::Format_ARGB32_Premultiplied))
+            << size.width();
+    }
 }
 
 using Window = FormTest;

@@ -23,13 +23,22 @@ void TImage::SetPicture(QImage picture) {
 namespace {
 
 // Qt's raster engine hands a fill or a picture of 96 rows or more to its pool of helper threads
-// and waits for them; at the first frame that means starting the pool. Painted in bands of fewer
-// rows, the same pixels come from the window's own thread.
-constexpr int BandRows = 95;
+// and waits for them, counting a row once for each rectangle of the painted area it crosses; at
+// the first frame that means starting the pool. Painted in bands of fewer rows, one rectangle at
+// a time, the same pixels come from the window's own thread.
+constexpr int PooledRows = 96;
 
 template <typename TPaint> void InBands(QRect area, TPaint paint) {
-    for (int top = area.top(); top <= area.bottom(); top += BandRows)
-        paint(QRect(area.left(), top, area.width(), std::min(BandRows, area.bottom() + 1 - top)));
+    for (int top = area.top(); top <= area.bottom(); top += PooledRows - 1)
+        paint(QRect(area.left(), top, area.width(),
+                    std::min(PooledRows - 1, area.bottom() + 1 - top)));
+}
+
+int RowsOf(const QRegion& region) {
+    int rows = 0;
+    for (const QRect& rect : region)
+        rows += rect.height();
+    return rows;
 }
 
 // True when `bitmap` holds at `to` the very pixels of `source` in `from`, row for row.
@@ -61,8 +70,15 @@ void TImage::CopyRect(QPoint to, const QImage& from, QRect source) {
 
 void TImage::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    InBands(event->rect().intersected(Bitmap.rect()),
-            [&](QRect band) { painter.drawImage(band.topLeft(), Bitmap, band); });
+    const QRegion area = event->region().intersected(Bitmap.rect());
+    const auto draw = [&](QRect rect) { painter.drawImage(rect.topLeft(), Bitmap, rect); };
+    // The few squares of a tick go in one call, the cheapest way.
+    if (RowsOf(area) < PooledRows) {
+        draw(area.boundingRect());
+        return;
+    }
+    for (const QRect& rect : area)
+        InBands(rect, draw);
 }
 
 TLabel::TLabel(QWidget* parent, QRect bounds, const QString& caption, const QFont& font,

@@ -41,7 +41,9 @@ exec 3< <(exec tests/window/with-xvfb.sh -screen 0 1024x768x24 -br)
 server=$!
 read -r DISPLAY <&3 || { echo "no X server" >&2; exit 1; }
 exec 3<&-
-export DISPLAY QT_QPA_PLATFORM=xcb
+# Both start as in an X session, where the game first looks for a display that answers.
+export DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET
 
 # The program with the shipped settings file beside it, in a folder of its own.
 cp "$build/quenbarsnake" "$work/"

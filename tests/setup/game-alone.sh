@@ -10,7 +10,7 @@ cmake -S "$source" --preset game -B "$work" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=O
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
 targets=$(ninja -C "$work" -t targets all | sed 's/:.*//')
 grep -qx quenbarsnake <<<"$targets" || { echo "FAIL: no game target"; exit 1; }
-if grep -E '(^|/)(core_tests|qt_tests|snake_bench|tick_count|tick_probe|startup_probe|fuzz_.*)$' \
+if grep -E '(^|/)(core_tests|qt_tests|snake_bench|tick_count|tick_probe|startup_probe|bare_window|fuzz_.*)$' \
     <<<"$targets"; then
     echo "FAIL: the targets above belong to the suite"
     exit 1

@@ -28,12 +28,18 @@ else
 fi
 out=$(mktemp -d)
 load=""
+# The load runs in a process group of its own, tests and all, and goes as a whole: a test paused
+# by its staller must be woken to end.
+stop_load() {
+    [ -n "$load" ] || return 0
+    kill -TERM -- "-$load" 2>/dev/null || true
+    kill -CONT -- "-$load" 2>/dev/null || true
+    wait "$load" 2>/dev/null || true
+    load=""
+}
 # shellcheck disable=SC2317 # run by the trap
 finish() {
-    if [ -n "$load" ]; then
-        kill "$load" 2>/dev/null || true
-        wait "$load" 2>/dev/null || true
-    fi
+    stop_load
     rm -rf "$out"
 }
 trap finish EXIT
@@ -56,14 +62,12 @@ for priority in 0 -20; do
         tee "$out/startup"
 done
 echo "== First frames beside the bare window under the load of tools/under-load.sh, nice -20"
-tools/under-load.sh "$build" 1 >"$out/load.log" 2>&1 &
+setsid tools/under-load.sh "$build" 1 >"$out/load.log" 2>&1 &
 load=$!
 sleep 5 # until its busy loops and its first tests run
 nice -n -20 tools/startup-probe.sh --frames-only "$build" "$starts" 2>/dev/null |
     tee "$out/loaded"
-kill "$load" 2>/dev/null || true
-wait "$load" 2>/dev/null || true
-load=""
+stop_load
 
 # figure NAME VALUE: VALUE, or stops when a probe printed nothing for NAME.
 figure() {

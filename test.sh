@@ -2,32 +2,56 @@
 # Installs what the game and its tests need and is missing, builds everything and runs the whole
 # test suite: plainly, again under the sanitizers, then the fuzzers. The sanitized build is made
 # while the plain suite runs, whose window tests leave the processors mostly idle.
-#   ./test.sh           all of it
-#   ./test.sh --plain   the build and the plain suite only, as a second release runs it
+#   ./test.sh               all of it
+#   ./test.sh --plain       the build and the plain suite only, as a second release runs it
+#   ./test.sh --cross arm64 the cross build for arm64 and its suite under qemu-user, where the
+#                           "arm64" set of tools/packages.list is installed (tools/suite-in-debian.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/steps.sh
-plain=""
-[ "${1:-}" != --plain ] || plain=1
-tools/setup.sh test
-step "configuring everything" build/configure.log cmake --preset test
-step "building everything" build/build.log cmake --build --preset test
+# The preset of the configure, build and test steps, the package set, the build folder and the
+# words that tell a cross suite's lines.
+preset=test set=test build=build label="" for="" plain=""
+case ${1:-} in
+"") ;;
+--plain) plain=1 ;;
+--cross)
+    [ "${2:-}" = arm64 ] || { echo "test.sh: --cross knows arm64 only" >&2 && exit 2; }
+    preset=arm64 set=arm64 build=build-arm64 label="arm64 " for=" for arm64" plain=1
+    ;;
+*)
+    echo "usage: ./test.sh [--plain | --cross arm64]" >&2
+    exit 2
+    ;;
+esac
+tools/setup.sh "$set"
+step "configuring everything$for" "$build/configure.log" cmake --preset "$preset"
+step "building everything$for" "$build/build.log" cmake --build --preset "$preset"
 
-sanitized_build=""
-# A failure anywhere ends the sanitized build too, by its process group.
-trap '[ -z "$sanitized_build" ] || kill -- "-$sanitized_build" 2>/dev/null || true' EXIT
+# The counts of the plain suite, and for each test it skipped, why and where it runs instead;
+# also after the suite failed.
+counts() { tests/suite/summary.sh "$build/junit.xml" | sed "1s/^/$label/"; }
+sanitized_build="" counting=""
+finish() {
+    # A failure anywhere ends the sanitized build too, by its process group.
+    [ -z "$sanitized_build" ] || kill -- "-$sanitized_build" 2>/dev/null || true
+    [ -z "$counting" ] || [ ! -s "$build/junit.xml" ] || counts
+}
+trap finish EXIT
 if [ -z "$plain" ]; then
     # Its lines are shown once the plain suite is done.
     setsid bash -c 'source tools/steps.sh && step "building the sanitized suite" \
-        build/sanitized-build.log tools/test-sanitized.sh --build' \
+        build/sanitized-build.log tests/suite/sanitized.sh --build' \
         >build/sanitized-build.step 2>&1 </dev/null &
     sanitized_build=$!
 fi
 # ctest's summary, and the cases skipped there: each runs in another entry of the suite.
 summary='tests passed|did not run:|\(Skipped\)$'
-rm -f build/junit.xml
-show=$summary step "running the suite" build/ctest.log \
-    ctest --preset test --output-junit junit.xml
+rm -f "$build/junit.xml"
+counting=1
+show=$summary step "running the suite$for" "$build/ctest.log" \
+    ctest --preset "$preset" --output-junit junit.xml
+counting=""
 if [ -n "$sanitized_build" ]; then
     built=0
     wait "$sanitized_build" || built=$?
@@ -37,9 +61,8 @@ if [ -n "$sanitized_build" ]; then
 fi
 if [ -z "$plain" ]; then
     show="^soaked|^sanitized suite:|$summary" step "running the sanitized suite" \
-        build/sanitized.log tools/test-sanitized.sh
-    show='^fuzz' step "fuzzing" build/fuzz.log tools/fuzz.sh
+        build/sanitized.log tests/suite/sanitized.sh
+    show='^fuzz' step "fuzzing" build/fuzz.log tests/suite/fuzz.sh
 fi
-# Every step above stops the script on a failure, so reaching here means all of it passed: the
-# counts of the plain suite, and for each test it skipped, why and where it runs instead.
-tools/suite-summary.sh build/junit.xml
+# Every step above stops the script on a failure, so reaching here means all of it passed.
+counts

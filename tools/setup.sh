@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of one set that are missing: "game" to build and start the game,
-# "test" for that and the whole test suite, "systems" for tools/debian13.sh and tools/arm64.sh,
-# and "arm64" inside the system of tools/arm64.sh (tools/packages.list).
+# "test" for that and the whole test suite, "systems" for tools/suite-in-debian.sh,
+# and "arm64" inside its arm64 system (tools/packages.list).
 # The apt output goes to build/setup.log. Runs apt through sudo when not root, and asks nothing.
 # Without apt it checks that what the set needs is there, and names what is missing.
 set -euo pipefail
@@ -12,7 +12,7 @@ log=build/setup.log
 case ${1:-} in
 game) sets=" game " why="the game needs" ;;
 test) sets=" game test " why="the game and its tests need" ;;
-systems) sets=" systems " why="tools/debian13.sh and tools/arm64.sh need" ;;
+systems) sets=" systems " why="tools/suite-in-debian.sh needs" ;;
 arm64) sets=" arm64 " why="the arm64 cross build needs" ;;
 *)
     echo "usage: tools/setup.sh game|test|systems|arm64" >&2

@@ -2,7 +2,7 @@
 # Instructions per tick, counted by callgrind: the same figure on every run, however busy the
 # machine. Only the ticks are counted (the start of the program is left out); "handler" is the
 # timer handler alone, "screen" the window putting the changed squares on screen afterwards.
-#   tools/callgrind.sh [BUILD_DIR] [TICKS]
+#   bench/callgrind.sh [BUILD_DIR] [TICKS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

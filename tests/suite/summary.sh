@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: suite-summary.sh JUNIT_XML
+# Usage: tests/suite/summary.sh JUNIT_XML
 # Counts a ctest run from the JUnit report it wrote (ctest --output-junit): "suite: P passed,
 # F failed, S skipped", where a skipped or disabled test counts neither as passed nor as failed.
 # Then a line for each skipped test: the reason it gave (the line after its "...: Skipped") and

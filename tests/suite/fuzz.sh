@@ -4,7 +4,7 @@
 # finding (a crash, a hang, a leak, a broken property) fails, and its input is kept in
 # build-sanitized/fuzz/findings/.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 seconds=${SNAKE_FUZZ_SECONDS:-20}
 start=$SECONDS
 [ -f build-sanitized/CMakeCache.txt ] || cmake --preset sanitized >/dev/null

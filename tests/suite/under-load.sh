@@ -4,7 +4,7 @@
 # and then pauses one of the game's processes started below this script for 0.2 to 1 second.
 # Every pass must be green.
 #
-#   tools/under-load.sh [BUILD [PASSES]]        (default: build, 3 passes)
+#   tests/suite/under-load.sh [BUILD [PASSES]]        (default: build, 3 passes)
 set -euo pipefail
 build=$(readlink -f "${1:-build}")
 passes=${2:-3}

@@ -7,7 +7,7 @@
 # first frame. Then the CPU time the menu uses while it idles for IDLE seconds (10), and the peak
 # resident memory of a run that plays a round and quits. With --frames-only, the first frames
 # alone.
-#   tools/startup-probe.sh [--frames-only] [BUILD_DIR] [RUNS] [IDLE]
+#   bench/startup-probe.sh [--frames-only] [BUILD_DIR] [RUNS] [IDLE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames_only=false

@@ -3,11 +3,11 @@
 # BUILD_DIR (by default the suite's own build, which is configured the same way), then
 # runs the benchmarks (medians of five runs), the instruction counts per tick, the tick period on
 # the real event loop under Xvfb, and the start-up, idle and memory probe, whose first frames it
-# takes once more under the load of tools/under-load.sh; last it prints the figures in the units
+# takes once more under the load of tests/suite/under-load.sh; last it prints the figures in the units
 # of the README's table, each beside its target. A figure that misses its
 # target is reported, not an error: the script fails only when a probe cannot run.
 # --quick runs every probe fewer times, for a check that they all still work.
-#   tools/perf.sh [--quick] [BUILD_DIR]
+#   bench/perf.sh [--quick] [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=5 ticks=50 periods=200 starts=21 idle=10 min_time=0.5
@@ -50,7 +50,7 @@ echo "== Benchmarks, medians of $repetitions runs"
     --benchmark_min_time="$min_time" --benchmark_report_aggregates_only=true 2>/dev/null | tee "$out/bench" |
     grep -E '^(Benchmark|Run on)|_median'
 echo "== Instructions per tick (callgrind, $ticks ticks)"
-tools/callgrind.sh "$build" "$ticks" | tee "$out/callgrind"
+bench/callgrind.sh "$build" "$ticks" | tee "$out/callgrind"
 # The probes run twice: as they come, and again at the highest priority, which tells the game's
 # own delays from those of the other jobs sharing the machine. The table shows the second run.
 for priority in 0 -20; do
@@ -58,14 +58,14 @@ for priority in 0 -20; do
     QT_QPA_PLATFORM=xcb nice -n "$priority" tests/window/with-xvfb.sh -screen 0 1024x768x24 -- \
         "$build/bench/tick_probe" "$periods" 2>/dev/null | tee "$out/ticks"
     echo "== Start-up, idle menu and memory, under Xvfb, nice $priority"
-    nice -n "$priority" tools/startup-probe.sh "$build" "$starts" "$idle" 2>/dev/null |
+    nice -n "$priority" bench/startup-probe.sh "$build" "$starts" "$idle" 2>/dev/null |
         tee "$out/startup"
 done
-echo "== First frames beside the bare window under the load of tools/under-load.sh, nice -20"
-setsid tools/under-load.sh "$build" 1 >"$out/load.log" 2>&1 &
+echo "== First frames beside the bare window under the load of tests/suite/under-load.sh, nice -20"
+setsid tests/suite/under-load.sh "$build" 1 >"$out/load.log" 2>&1 &
 load=$!
 sleep 5 # until its busy loops and its first tests run
-nice -n -20 tools/startup-probe.sh --frames-only "$build" "$starts" 2>/dev/null |
+nice -n -20 bench/startup-probe.sh --frames-only "$build" "$starts" 2>/dev/null |
     tee "$out/loaded"
 stop_load
 

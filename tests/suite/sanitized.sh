@@ -3,9 +3,9 @@
 # UndefinedBehaviorSanitizer (any finding stops the program that made it), and runs the suite
 # there; the soak in it plays a million ticks this way. The set-up entries are left out: they
 # check scripts and builds of their own, which the plain suite has run already.
-#   tools/test-sanitized.sh [--build]    (--build: only configure and build)
+#   tests/suite/sanitized.sh [--build]    (--build: only configure and build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 start=$SECONDS
 cmake --preset sanitized >/dev/null
 cmake --build --preset sanitized
@@ -16,7 +16,7 @@ export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_orde
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leaks inside system libraries that never call back into the game are theirs, not ours. The
 # quotes keep a path with blanks in one piece.
-export LSAN_OPTIONS="suppressions='$PWD/tools/lsan.supp':print_suppressions=0"
+export LSAN_OPTIONS="suppressions='$PWD/tests/suite/lsan.supp':print_suppressions=0"
 ctest --preset sanitized --label-exclude '^setup$'
 
 grep -h '^soaked ' build-sanitized/Testing/Temporary/LastTest.log || true

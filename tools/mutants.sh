@@ -1,105 +1,100 @@
 #!/usr/bin/env bash
 # Plants hand-picked faults in the game, one at a time, and checks that the unit tests catch each:
-#   tools/mutants.sh [WORD]    (only the mutants whose file or line contains WORD)
-# The tree is copied once to a scratch folder and built there once; each mutant changes one line,
-# the unit tests are rebuilt and run, and the line is put back. It prints "killed" or "survived"
-# per mutant and exits non-zero if any survived, if a mutant no longer matches its file, if one
-# does not build, or if the unchanged tree fails its tests.
+#   tools/mutants.sh [WORD]            (only the mutants whose line in tools/mutants.list has WORD)
+#   tools/mutants.sh --check [WORD]    only checks that each still finds its place
+# The tree is copied once to a scratch folder and built there once; each mutant changes a text in
+# one function, the unit tests are rebuilt and run, and the file is put back. It prints "killed"
+# or "survived" per mutant and exits non-zero if any survived, if one no longer finds its file,
+# function or text (before anything is built), if one does not build, or if the unchanged tree
+# fails its tests.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+check=""
+[ "${1:-}" != --check ] || { check=1 && shift; }
 only=${1:-}
 
-# FILE  [ANCHOR ... ]ORIGINAL ==> REPLACEMENT
-# ORIGINAL is a whole line without its indent and must occur exactly once in FILE; with an
-# ANCHOR (a line that occurs exactly once), it is the first such line after the anchor. An empty
-# REPLACEMENT deletes the line. The indent is kept.
-mutants=$(
-    cat <<'EOF'
-toolkit/Timer.cpp  if (Deadline <= now) ==> if (false)
-toolkit/Timer.cpp  if (Deadline <= now) ==> if (Deadline < now)
-toolkit/Timer.cpp  if (enabled == IsEnabled) ==> if (false)
-toolkit/Timer.cpp  Deadline = Clock.NowMs() + Period; ==> Deadline = Deadline + Period;
-toolkit/Timer.cpp  TTimer::~TTimer() { ... Clock.Cancel(*this); ==>
-toolkit/Clock.cpp  wake.WaitMs = static_cast<int>(std::min<uint64_t>(wait, static_cast<uint64_t>(MaxWaitMs))); ==> wake.WaitMs = static_cast<int>(wait);
-toolkit/Clock.cpp  if (NowMs() < wake.Deadline) { ==> if (false) {
-toolkit/Clock.cpp  Wakes.erase(&timer); ==> if (const auto it = Wakes.find(&timer); it != Wakes.end()) it->second.Qt.stop();
-game/Move.cpp  CellOf(feld, s.Body[s.Length]) = CellFree; ==>
-game/Move.cpp  void Shrink(TWurm& s, TFeld& feld, TMoveHost& host) { ... host.PaintTile(EmptyTile, s.Body[s.Length]); ==>
-game/Move.cpp  if (s.ShrinkPending <= 0 || s.Length <= MinShrinkLength) ==> if (s.ShrinkPending <= 0 || s.Length < MinShrinkLength)
-game/Move.cpp  if (s.GrowPending == 0 || s.Length >= MaxLength) { ==> if (s.GrowPending == 0 || s.Length > MaxLength) {
-game/Move.cpp  if (interval > AppleSpeedUpFloor) ==> if (interval >= AppleSpeedUpFloor)
-game/Move.cpp  s.Body[1].Y += s.DirY; ==> s.Body[1].Y -= s.DirY;
-game/Move.cpp  if (s.GrowPending > d.BierVerkuerzung) ==> if (s.GrowPending >= d.BierVerkuerzung)
-game/Move.cpp  host.SetTickInterval(ShiftInterval(host.TickInterval(), d.AyzblokkVerlangsamung)); ==> host.SetTickInterval(ShiftInterval(host.TickInterval(), -d.AyzblokkVerlangsamung));
-game/Steering.cpp  s.DirX = 0, s.DirY = -1; ==> s.DirX = 0, s.DirY = 1;
-game/Steering.cpp  if (s.Turned) ==> if (false)
-game/Reset.cpp  const bool frame = x == 0 || y == 0 || x == LastColumn || y == LastRow; ==> const bool frame = x == 0 || y == 0 || x == LastColumn;
-game/Spawn.cpp  return random.Below(static_cast<uint32_t>(frequency)) == 0; ==> return random.Below(static_cast<uint32_t>(frequency)) != 0;
-game/Spawn.cpp  for (int32_t y = 1; y <= PlayRows; ++y) ==> for (int32_t y = 1; y < PlayRows; ++y)
-toolkit/IniText.cpp  if (magnitude > limit) ==> if (magnitude >= limit)
-toolkit/IniText.cpp  const int64_t limit = negative ? MaxDecimalMagnitude : MaxDecimalMagnitude - 1; ==> const int64_t limit = MaxDecimalMagnitude;
-toolkit/IniText.cpp  inFirst = inSection && !place.insertAt; ==> inFirst = inSection;
-toolkit/IniText.cpp  return head.ends_with('\r') ? "\n" : lineEnd; ==> return lineEnd;
-rounds/Rounds.cpp  tick.SetInterval(StartInterval()); ==>
-rounds/Rounds.cpp  Timer3.SetEnabled(true); ==>
-rounds/Rounds.cpp  result = QStringLiteral("spieler 1 gewinnt"); ==> result = QStringLiteral("spieler 2 gewinnt");
-rounds/Rounds.cpp  void TForm1::SnakeEscapeExecute() { ... Timer1.SetEnabled(false); ==>
-settings/Settings.cpp  TLabel* mark = level <= 0 ? Label7 : level == 1 ? Label8 : Label9; ==> TLabel* mark = level < 0 ? Label7 : level == 1 ? Label8 : Label9;
-settings/Settings.cpp  Difficulty.BierHaeufigkeit = read("BierHaeufigkeit"); ==> Difficulty.BierHaeufigkeit = read("BierVerkuerzung");
-ui/Keys.cpp  SaveSchwierigkeitsgrad(); ==>
-ui/Menu.cpp  MoveSelection(Label4, Label3); ==> MoveSelection(Label4, Label6);
-ui/Keys.cpp  Steer(Wurm2, TTurn::Up); ==> Steer(Wurm2, TTurn::Down);
-ui/Unit1.cpp  MoveStep(Wurm2, Feld, Difficulty, host); ==> MoveStep(Wurm, Feld, Difficulty, host);
-ui/Unit1.cpp  void SetTickInterval(uint32_t ms) override { Form.Timer1.SetInterval(ms); } ==> void SetTickInterval(uint32_t ms) override { Form.Timer2.SetInterval(ms); }
-EOF
-)
+# The faults, one a line as tools/mutants.list describes them.
+list=$here/tools/mutants.list
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/snake-mutants.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 src=$scratch/src
 build=$src/build-mutants
 
-# apply FILE ANCHOR ORIGINAL REPLACEMENT: rewrites FILE with the line replaced, or fails when the
-# anchor or the line is not found exactly as described.
+# apply FILE PLACE TEXT FAULT: rewrites FILE with TEXT replaced by FAULT inside the function
+# PLACE, or fails, saying why, when the function or the text is not found exactly once.
 apply() {
-    M_ANCHOR=$2 M_FROM=$3 M_TO=$4 awk '
-        function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
-        {
-            line = trim($0)
-            if (ENVIRON["M_ANCHOR"] != "" && line == ENVIRON["M_ANCHOR"]) { anchors++; armed = 1 }
-            if (line == ENVIRON["M_FROM"] && (ENVIRON["M_ANCHOR"] == "" || armed == 1)) {
-                found++
-                armed = 2
-                match($0, /^[ \t]*/)
-                print substr($0, 1, RLENGTH) ENVIRON["M_TO"]
-                next
-            }
-            print
+    M_PLACE=$2 M_FROM=$3 M_TO=$4 awk '
+        # The line without its strings, characters and comment, for counting braces.
+        function code(s) {
+            gsub(/"([^"\\]|\\.)*"/, "\"\"", s)
+            gsub(/'\''([^'\''\\]|\\.)*'\''/, "0", s)
+            sub(/\/\/.*/, "", s)
+            return s
         }
+        # Whether line n starts the definition of PLACE: the name, then "(", after nothing but a
+        # type, and a body that opens before any ";".
+        function defines(n,    at, before, rest, k, c) {
+            at = index(line[n], place "(")
+            if (!at) return 0
+            before = substr(line[n], 1, at - 1)
+            if (before ~ /[A-Za-z0-9_:.>~]$/) return 0
+            sub(/^[ \t]+/, "", before)
+            if (before !~ /^([A-Za-z_][A-Za-z0-9_:<>,*& ]*[ *&])?$/) return 0
+            if (before ~ /^(return|else|case|new|delete|throw|co_return)[ *&]/) return 0
+            rest = code(substr(line[n], at))
+            for (k = n; k <= NR; k++) {
+                if (k > n) rest = code(line[k])
+                c = match(rest, /[{;]/)
+                if (c) return substr(rest, c, 1) == "{"
+            }
+            return 0
+        }
+        function count(s, text,    n, at) {
+            n = 0
+            while ((at = index(s, text))) { n++; s = substr(s, at + length(text)) }
+            return n
+        }
+        { line[NR] = $0 }
         END {
-            if (ENVIRON["M_ANCHOR"] != "") exit anchors == 1 && found == 1 ? 0 : 1
-            exit found == 1 ? 0 : 1
-        }' "$1" >"$scratch/mutated" && cat "$scratch/mutated" >"$1"
+            place = ENVIRON["M_PLACE"]; from = ENVIRON["M_FROM"]; to = ENVIRON["M_TO"]
+            for (n = 1; n <= NR; n++) if (defines(n)) { defs++; start = n }
+            if (defs != 1) {
+                print (defs ? "defined " defs " times" : "no such function") > "/dev/stderr"
+                exit 1
+            }
+            depth = 0; opened = 0
+            for (end = start; end <= NR; end++) {
+                s = code(line[end])
+                depth += gsub(/{/, "{", s) - gsub(/}/, "}", s)
+                if (s ~ /{/) opened = 1
+                if (opened && depth <= 0) break
+            }
+            for (n = start; n <= end; n++) found += count(line[n], from)
+            if (found != 1) {
+                print "its text occurs " found " times in the function" > "/dev/stderr"
+                exit 1
+            }
+            for (n = 1; n <= NR; n++) {
+                at = n >= start && n <= end ? index(line[n], from) : 0
+                if (at) line[n] = substr(line[n], 1, at - 1) to substr(line[n], at + length(from))
+                print line[n]
+            }
+        }' "$1" >"$scratch/mutated" 2>"$scratch/why" && cat "$scratch/mutated" >"$1"
 }
 
-# Splits one list line into FILE, ANCHOR, FROM and TO.
+# Splits one list line into FILE, PLACE, FROM and TO.
 parse() {
-    local rest
-    FILE=${1%%  *}
-    rest=${1#*  }
-    FROM=${rest%% ==>*}
-    TO=${rest#*==>}
+    local fault
+    read -r FILE PLACE fault <<<"$1"
+    FROM=${fault%% ==>*}
+    TO=${fault#*==>}
     TO=${TO# }
-    ANCHOR=
-    if [[ $FROM == *' ... '* ]]; then
-        ANCHOR=${FROM%% ... *}
-        FROM=${FROM#* ... }
-    fi
 }
 
 describe() {
-    printf '%s: %s%s -> %s' "$FILE" "${ANCHOR:+$ANCHOR ... }" "$FROM" "${TO:-(line deleted)}"
+    printf '%s %s: %s -> %s' "$FILE" "$PLACE" "$FROM" "${TO:-(deleted)}"
 }
 
 build_target() {
@@ -135,7 +130,7 @@ while IFS= read -r entry; do
     [ -n "$entry" ] || continue
     [ -z "$only" ] || [[ $entry == *"$only"* ]] || continue
     selected+=("$entry")
-done <<<"$mutants"
+done < <(grep -v '^#' "$list")
 
 mkdir "$src"
 tar -C "$here" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$src" -xf -
@@ -144,17 +139,25 @@ tar -C "$here" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$src" -xf
 stale=0
 for entry in "${selected[@]}"; do
     parse "$entry"
-    cp "$src/$FILE" "$scratch/original"
-    if ! apply "$src/$FILE" "$ANCHOR" "$FROM" "$TO"; then
-        echo "stale    $(describe)"
+    why=""
+    if [ ! -f "$src/$FILE" ]; then
+        why="no such file"
+    elif [[ $entry != *' ==>'* ]]; then
+        why="no ' ==> ' in the line"
+    else
+        cp "$src/$FILE" "$scratch/check"
+        apply "$scratch/check" "$PLACE" "$FROM" "$TO" || why=$(cat "$scratch/why")
+    fi
+    if [ -n "$why" ]; then
+        echo "stale    $(describe) ($why)"
         stale=$((stale + 1))
     fi
-    cp "$scratch/original" "$src/$FILE"
 done
 if [ "$stale" -gt 0 ]; then
-    echo "mutants: $stale of ${#selected[@]} no longer match their files"
+    echo "mutants: $stale of ${#selected[@]} no longer find their places"
     exit 2
 fi
+[ -z "$check" ] || { echo "mutants: all ${#selected[@]} find their places" && exit 0; }
 
 start=$SECONDS
 echo "building the unit tests in $scratch ..."
@@ -170,7 +173,7 @@ killed=0 survived=0 broken=0
 for entry in "${selected[@]}"; do
     parse "$entry"
     cp -p "$src/$FILE" "$scratch/original"
-    apply "$src/$FILE" "$ANCHOR" "$FROM" "$TO"
+    apply "$src/$FILE" "$PLACE" "$FROM" "$TO"
     : >"$scratch/build.log"
     case $(judge) in
     broken)

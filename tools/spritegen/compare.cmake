@@ -1,6 +1,8 @@
 # Runs the picture generator into OUTPUT and fails unless it wrote exactly the BMP and icon files
-# found in ASSETS, each byte for byte the same.
-# Usage: cmake [-DEMULATOR=...] -DGENERATOR=... -DOUTPUT=... -DASSETS=... -P compare.cmake
+# found in ASSETS, each byte for byte the same. With WRITE set, it puts them into ASSETS instead,
+# in place of the ones there: a failed run leaves ASSETS as it was, and a picture the generator
+# no longer makes does not linger.
+# Usage: cmake [-DEMULATOR=...] [-DWRITE=ON] -DGENERATOR=... -DOUTPUT=... -DASSETS=... -P compare.cmake
 # where EMULATOR is what a cross build runs the generator under.
 cmake_minimum_required(VERSION 3.25)
 
@@ -12,6 +14,18 @@ endif()
 
 file(GLOB generated RELATIVE ${OUTPUT} ${OUTPUT}/*.bmp ${OUTPUT}/icon-*.png)
 file(GLOB committed RELATIVE ${ASSETS} ${ASSETS}/*.bmp ${ASSETS}/icon-*.png)
+if(WRITE)
+    if(NOT generated)
+        message(FATAL_ERROR "spritegen wrote no pictures into ${OUTPUT}")
+    endif()
+    list(TRANSFORM committed PREPEND ${ASSETS}/)
+    list(TRANSFORM generated PREPEND ${OUTPUT}/)
+    file(REMOVE ${committed})
+    file(COPY ${generated} DESTINATION ${ASSETS})
+    list(LENGTH generated count)
+    message(STATUS "${count} pictures written to ${ASSETS}")
+    return()
+endif()
 list(SORT generated)
 list(SORT committed)
 
@@ -34,7 +48,7 @@ endforeach()
 
 list(LENGTH generated count)
 if(extra OR missing OR different OR count EQUAL 0)
-    message(FATAL_ERROR "assets/ is out of date; run tools/make-pictures.sh\n"
+    message(FATAL_ERROR "assets/ is out of date; redraw it: cmake --build --preset pictures\n"
                         "  generated but not committed: ${extra}\n"
                         "  committed but not generated: ${missing}\n"
                         "  different: ${different}")

@@ -11,6 +11,7 @@
 # menu, level and tick checks work on KWin's screen.
 
 _kwin_clients=$1
+[ -x "$_kwin_clients/kwin-keys" ] || fail "no kwin-keys in $_kwin_clients; the build makes it"
 if command -v import >/dev/null; then _kwin_import=(import); else _kwin_import=(magick import); fi
 _kwin_game_pid=""
 _kwin_scripts=0

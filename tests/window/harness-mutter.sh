@@ -10,6 +10,8 @@
 # below stand in for the harness's X ones.
 
 _mutter_clients=${1:-}
+[ -z "$_mutter_clients" ] || [ -x "$_mutter_clients/mutter-remote" ] ||
+    fail "no mutter-remote in $_mutter_clients; the build makes it"
 
 # start_mutter [--no-x11]: Mutter, and its XWayland unless told otherwise; returns once the
 # session it starts is there, with Mutter's X display, if any, as DISPLAY and XAUTHORITY of the

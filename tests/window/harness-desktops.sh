@@ -1,24 +1,19 @@
 # shellcheck shell=bash
-# What the tests on KWin and Mutter share, sourced before the harness: a session bus of the
-# test's own, a program for the compositor to start as its session, which writes down the
-# environment it is given (the compositor's X display among it) and lasts as long as that bus,
-# and the story they play.
-#   source harness-desktops.sh PIXEL-READER
-
-_desktops_pixels=$1
-# desktop_pixels COMMAND ARG...: what the pixel reader answers.
-desktop_pixels() { "$_desktops_pixels" "$@"; }
+# What the tests on wlroots compositors, KWin and Mutter share, sourced after the harness: whether
+# the compositor is here, a session bus of the test's own, a program for the compositor to start
+# as its session, which writes down the environment it is given (the compositor's X display among
+# it) and lasts as long as that bus, and the checks of the window they all make.
 
 # needs_desktop NAME TOOL...: ends the test unless all the tools are here: skipped, saying why,
 # where the test set installs no such desktop, and failed where it does: tools/setup.sh installs
-# KWin and Mutter wherever apt is.
+# them wherever apt is, labwc from Debian 13 on.
 needs_desktop() {
     local tool missing=""
     for tool in "${@:2}"; do
         command -v "$tool" >/dev/null || missing+=" $tool"
     done
     [ -z "$missing" ] && return 0
-    if command -v apt-get >/dev/null; then
+    if command -v apt-get >/dev/null && { [ "$1" != labwc ] || _debian_13_on; }; then
         echo "FAIL: missing here, though the test set installs it:$missing" >&2
         exit 1
     fi
@@ -26,6 +21,10 @@ needs_desktop() {
     echo "no$missing here, and the test set installs no $1 on this system"
     exit 77
 }
+_debian_13_on() (
+    . /etc/os-release 2>/dev/null || exit 1
+    [ "${ID:-}" = debian ] && { [ -z "${VERSION_ID:-}" ] || [ "${VERSION_ID%%.*}" -ge 13 ]; }
+)
 
 # session_bus NAME: starts a session bus on a socket of that name in the scratch folder and
 # returns once it listens, its address in DBUS_SESSION_BUS_ADDRESS of the test; called by the
@@ -57,32 +56,40 @@ session_program() {
 # has not started.
 session_env() { sed -n "s/^$2=//p" "$(scratch)/$1.env" 2>/dev/null; }
 
-# plays_and_saves NAME WINDOW: the menu answers keys (again and again while the first are lost),
-# a round starts, its first two ticks show, Escape brings the menu back; then "Beenden" saves the
-# level put one step up. Says what it proved, under the name.
-plays_and_saves() {
-    menu_answers "$2"
-    press "$2" Return
-    wait_for "no first tick of the round" after_tick "$2" 1
-    wait_for "no second tick of the round" after_tick "$2" 2
-    press "$2" Escape
-    wait_for "Escape did not bring the menu back" shows_menu_in "$2"
-    echo "$1: the menu answers keys; a round, its first two ticks, Escape"
-    quit_one_level_up "$2"
-    grep -qx 'Schwierigkeitsgrad=1' "$(scratch)/Snake.ini" ||
-        fail "Beenden did not save the level" "Snake.ini: $(tr '\n' ' ' <"$(scratch)/Snake.ini")"
-    echo "$1: Beenden saved the level"
+# title_bar_of NAME PICTURE ROWS [FILL]: fails unless the top rows of the picture are a title bar
+# the compositor NAME draws: no red apple, which a title bar of the game's own would show, hardly
+# any black, where a missing title bar shows the ground, and mostly the fill, if given.
+title_bar_of() {
+    local apple black filled=""
+    apple=$(reader count "$2" 0 0 352 "$3" red)
+    black=$(reader count "$2" 0 0 352 "$3" '#000000')
+    [ -z "${4:-}" ] || filled=$(reader count "$2" 0 0 352 "$3" "$4")
+    if [ "$apple" != 0 ] || [ "$black" -gt $((352 * $3 / 10)) ] ||
+        [ "${filled:-$((352 * $3))}" -le $((352 * $3 / 2)) ]; then
+        fail "no title bar of $1's above the client area" \
+            "$apple red and $black black pixels${4:+, $filled of $4,} in the $3 rows above"
+    fi
 }
 
-# title_bar_of NAME PICTURE ROWS: fails unless the top rows of the picture are a title bar the
-# compositor NAME draws: no red apple, which a title bar of the game's own would show, and
-# hardly any black, where a missing title bar shows the ground.
-title_bar_of() {
-    local apple black
-    apple=$(desktop_pixels count "$2" 0 0 352 "$3" red)
-    black=$(desktop_pixels count "$2" 0 0 352 "$3" '#000000')
-    if [ "$apple" != 0 ] || [ "$black" -gt $((352 * $3 / 10)) ]; then
-        fail "no title bar of $1's above the client area" \
-            "$apple red and $black black pixels in the $3 rows above"
-    fi
+# framed_area NAME FINDER [FILL]: waits for the game's window on the compositor NAME, as the check
+# FINDER prints it ("X Y TITLE-ROWS" of its client area), and for the menu in its client area,
+# which it puts in $area as "X,Y 352x272"; fails unless the rows above are NAME's title bar.
+framed_area() {
+    local found x y title
+    found=$(wait_for "no native window of 352 x 272 with $1's title bar" "$2")
+    read -r x y title <<<"$found"
+    area="$x,$y 352x272"
+    wait_for "no menu in the client area at $area" shows_menu_in "$area"
+    ((title > 0 && y >= title)) || fail "no room for a title bar above $area"
+    shoot "$x,$((y - title)) 352x$title" "$(scratch)/title.png" >/dev/null ||
+        fail "no picture of the title bar"
+    title_bar_of "$1" "$(scratch)/title.png" "$title" "${3:-}"
+}
+
+# not_on_x DISPLAY [XAUTHORITY]: fails if the X server there has a window of the game's.
+not_on_x() {
+    local on_x
+    on_x=$(env DISPLAY="$1" ${2:+XAUTHORITY="$2"} xdotool search --name "^$(caption)\$" \
+        2>/dev/null) || true
+    [ -z "$on_x" ] || fail "the game went to the X server $1" "X windows $on_x"
 }

@@ -7,13 +7,11 @@
 #   source harness-kwin.sh CLIENTS-FOLDER
 #
 # Here a "window" of the harness is the place of the game's client area on KWin's screen, as
-# "X,Y WxH": shoot, press and window_pid below stand in for the harness's X ones, so that its
-# menu, level and tick checks work on KWin's screen.
+# "X,Y WxH": press and screen_shot below serve the harness's X functions, so that its menu, level
+# and tick checks work on KWin's screen.
 
 _kwin_clients=$1
 [ -x "$_kwin_clients/kwin-keys" ] || fail "no kwin-keys in $_kwin_clients; the build makes it"
-if command -v import >/dev/null; then _kwin_import=(import); else _kwin_import=(magick import); fi
-_kwin_game_pid=""
 _kwin_scripts=0
 
 # start_kwin: KWin with its XWayland; returns once the session it starts has the X display.
@@ -21,8 +19,6 @@ _kwin_scripts=0
 start_kwin() {
     local work kwin
     work=$(scratch)
-    _kwin_log="$work/kwin.log"
-    : >"$_kwin_log"
     # The installed binary carries a file capability that a sandbox may refuse; a copy has none.
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
     # KWin's XWayland claims a display number beside the other X servers, by the lock file, the
@@ -36,17 +32,10 @@ start_kwin() {
     if "$work/kwin_wayland" --help 2>&1 | grep -q -- --no-kactivities; then
         kwin+=(--no-kactivities)
     fi
-    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES=kwin_scripting=true \
-        "${kwin[@]}" "$(session_program kwin-session)" >"$_kwin_log" 2>&1 &
-    stop_at_exit $!
-    wait_for "KWin started no session; see $(keep_in_output "$_kwin_log")" _kwin_session $!
+    serve kwin _kwin_session env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+        QT_LOGGING_RULES=kwin_scripting=true "${kwin[@]}" "$(session_program kwin-session)"
 }
-_kwin_session() {
-    keep_in_output "$_kwin_log" >/dev/null
-    saw "no session yet; KWin's log ends: $(tail -3 "$_kwin_log")"
-    _running "$1" || fail "KWin ended; see $(keep_in_output "$_kwin_log")"
-    [ -n "$(session_env kwin-session WAYLAND_DISPLAY)" ]
-}
+_kwin_session() { [ -n "$(session_env kwin-session WAYLAND_DISPLAY)" ]; }
 
 # kwin_x DISPLAY|XAUTHORITY: what KWin handed its session for its XWayland.
 kwin_x() { session_env kwin-session "$1"; }
@@ -55,7 +44,6 @@ kwin_x() { session_env kwin-session "$1"; }
 kwin_start_game() {
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=kwin-test DISPLAY="$(kwin_x DISPLAY)" \
         XAUTHORITY="$(kwin_x XAUTHORITY)" "$1"
-    _kwin_game_pid=$(game_pid)
 }
 
 # kwin_windows: KWin's windows, one JSON object a line, as a script of KWin prints them into its
@@ -79,24 +67,13 @@ JS
     _kwin_call "/Scripting/Script$id" org.kde.kwin.Script.run >/dev/null 2>&1 ||
         _kwin_call "/$id" org.kde.kwin.Script.run >/dev/null || return 1
     _kwin_scripting unloadScript "$name" >/dev/null || true
-    grep -q "$name end" "$_kwin_log" || return 1
-    sed -n "s/^.*$name \({.*}\)\$/\1/p" "$_kwin_log"
+    grep -q "$name end" "$(scratch)/kwin.log" || return 1
+    sed -n "s/^.*$name \({.*}\)\$/\1/p" "$(scratch)/kwin.log"
 }
 _kwin_call() { gdbus call --session -d org.kde.KWin -o "$1" -m "$2" "${@:3}"; }
 _kwin_scripting() { _kwin_call /Scripting "org.kde.kwin.Scripting.$1" "${@:2}"; }
 
-# The harness's X functions, for a client area at "X,Y WxH".
-shoot() {
-    local picture=${2:-$(scratch)/shot.png} x y w h
-    IFS=', x' read -r x y w h <<<"$1"
-    _looked_at "$picture"
-    # KWin's screen is a window at the top left of the X server's.
-    if ! DISPLAY=$_kwin_screen "${_kwin_import[@]}" -window root "$(scratch)/screen.png" 2>/dev/null ||
-        ! desktop_pixels crop "$(scratch)/screen.png" "$picture" "$x" "$y" "$w" "$h"; then
-        saw "no picture of KWin's screen"
-        return 1
-    fi
-    echo "$picture"
-}
+# screen_shot FILE: KWin's screen, a window at the top left of the X server's, into the file.
+screen_shot() { DISPLAY=$_kwin_screen shoot root "$1" >/dev/null; }
+# press WINDOW KEY...: the keys, through KWin's fake input.
 press() { WAYLAND_DISPLAY=kwin-test "$_kwin_clients/kwin-keys" "${@:2}"; }
-window_pid() { echo "$_kwin_game_pid"; }

@@ -6,8 +6,8 @@
 # Without XWayland the game is a native window, which no X tool reaches. Then mutter_remote
 # brings keys and pixels for any window: keys through Mutter's remote desktop, and the screen
 # through its screen cast into a PipeWire of the test's own, and a "window" of the harness is the
-# place of the game's client area on the screen, as "X,Y WxH": shoot, press and window_pid
-# below stand in for the harness's X ones.
+# place of the game's client area on the screen, as "X,Y WxH": press and screen_shot below serve
+# the harness's X functions.
 
 _mutter_clients=${1:-}
 [ -z "$_mutter_clients" ] || [ -x "$_mutter_clients/mutter-remote" ] ||
@@ -17,18 +17,12 @@ _mutter_clients=${1:-}
 # session it starts is there, with Mutter's X display, if any, as DISPLAY and XAUTHORITY of the
 # test. Mutter's log is kept in the output folder, and Mutter is stopped at exit.
 start_mutter() {
-    local work
-    work=$(scratch)
-    _mutter_log="$work/mutter.log"
-    : >"$_mutter_log"
     # Mutter's XWayland claims its display numbers beside the other X servers, by the lock file,
     # the socket file and the abstract socket, in the folder every X server of the machine shares.
     [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
     session_bus mutter-bus
-    mutter --headless --wayland --virtual-monitor 1024x768 --wayland-display mutter-test "$@" \
-        -- "$(session_program mutter-session)" >"$_mutter_log" 2>&1 &
-    stop_at_exit $!
-    wait_for "Mutter started no session; see $(keep_in_output "$_mutter_log")" _mutter_session $!
+    serve mutter _mutter_session mutter --headless --wayland --virtual-monitor 1024x768 \
+        --wayland-display mutter-test "$@" -- "$(session_program mutter-session)"
     [ "${1:-}" = --no-x11 ] && return 0
     export DISPLAY XAUTHORITY
     DISPLAY=$(session_env mutter-session DISPLAY)
@@ -36,20 +30,17 @@ start_mutter() {
 }
 _mutter_session() {
     local child
-    keep_in_output "$_mutter_log" >/dev/null
-    saw "no session yet; Mutter's log ends: $(tail -3 "$_mutter_log")"
-    _running "$1" || fail "Mutter ended; see $(keep_in_output "$_mutter_log")"
     [ -n "$(session_env mutter-session WAYLAND_DISPLAY)" ] || return 1
     # Mutter leaves its XWayland behind when it is stopped, so that goes first.
-    for child in $(tr ' ' '\n' </proc/"$1"/task/*/children 2>/dev/null); do
+    # shellcheck disable=SC2013 # the children, a word each
+    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
         [ "$(cat "/proc/$child/comm" 2>/dev/null)" != Xwayland ] || stop_at_exit "$child"
     done
 }
 
-# mutter_start_game PROGRAM: the game on Mutter, with Mutter's XWayland, if any, beside it.
-mutter_start_game() {
-    start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test "$1"
-}
+# mutter_start_game [NAME=VALUE...] PROGRAM: the game on Mutter, with Mutter's XWayland, if any,
+# beside it.
+mutter_start_game() { start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test "$@"; }
 
 # mutter_remote: a PipeWire of the test's own, and the remote desktop and screen cast sessions
 # of mutter-remote, which streams Mutter's screen into it, where GStreamer writes each new picture
@@ -58,9 +49,7 @@ mutter_start_game() {
 mutter_remote() {
     local work node
     work=$(scratch)
-    pipewire >"$work/pipewire.log" 2>&1 &
-    stop_at_exit $!
-    wait_for "PipeWire did not start" test -S "$XDG_RUNTIME_DIR/pipewire-0"
+    serve pipewire _pipewire_listens pipewire
     mkfifo "$work/remote.in"
     "$_mutter_clients/mutter-remote" <"$work/remote.in" >"$work/remote.node" 2>"$work/remote.log" &
     stop_at_exit $!
@@ -68,21 +57,19 @@ mutter_remote() {
     node=$(wait_for "no screen cast from Mutter" _mutter_streams)
     mkdir "$work/frames"
     # Mutter sends a picture when the screen changes, and the first one once the stream is linked.
-    gst-launch-1.0 -q pipewiresrc path="$node" always-copy=true ! videoconvert ! pngenc ! \
-        multifilesink location="$work/frames/%06d.png" max-files=5 >"$work/gst.log" 2>&1 &
-    stop_at_exit $!
     # Without a session manager, nothing links the stream to its reader.
-    wait_for "the screen's reader never took the stream" _mutter_linked
+    serve gst _mutter_linked gst-launch-1.0 -q pipewiresrc path="$node" always-copy=true ! \
+        videoconvert ! pngenc ! multifilesink location="$work/frames/%06d.png" max-files=5
     wait_for "no picture of the screen" _mutter_frame >/dev/null
     _mutter_stands_in
 }
+_pipewire_listens() { test -S "$XDG_RUNTIME_DIR/pipewire-0"; }
 _mutter_streams() {
     saw "mutter-remote says: $(tail -2 "$(scratch)/remote.log")"
     [ -s "$(scratch)/remote.node" ] && head -1 "$(scratch)/remote.node"
 }
 _mutter_linked() {
     local output input
-    keep_in_output "$(scratch)/gst.log" >/dev/null
     output=$(pw-link -o 2>/dev/null | grep -m1 '^mutter:') || output=""
     input=$(pw-link -i 2>/dev/null | grep -m1 '^gst-launch-1.0:') || input=""
     saw "PipeWire's ports: ${output:-no output of Mutter}, ${input:-no input of the reader};" \
@@ -106,30 +93,15 @@ mutter_screen() {
     _looked_at "$1"
 }
 
-# mutter_remote_start_game PROGRAM: the game on Mutter without XWayland, the Wayland messages it
-# receives in its log.
-mutter_start_game_native() {
-    start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$1"
-    _mutter_game_pid=$(game_pid)
-}
-
 # remote COMMAND: a command for mutter-remote (key NAME, move X Y, click).
 remote() { echo "$*" >&"$_mutter_remote"; }
 
 # The harness's X functions, for a client area at "X,Y WxH".
 # shellcheck disable=SC2317 # the harness calls them
 _mutter_stands_in() {
-    shoot() {
-        local picture=${2:-$(scratch)/shot.png} x y w h
-        IFS=', x' read -r x y w h <<<"$1"
-        mutter_screen "$(scratch)/screen.png"
-        desktop_pixels crop "$(scratch)/screen.png" "$picture" "$x" "$y" "$w" "$h" || return 1
-        _looked_at "$picture"
-        echo "$picture"
-    }
+    screen_shot() { mutter_screen "$1"; }
     press() {
         local key
         for key in "${@:2}"; do remote key "$key"; done
     }
-    window_pid() { echo "$_mutter_game_pid"; }
 }

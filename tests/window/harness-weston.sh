@@ -20,23 +20,13 @@ fi
 # server of $DISPLAY), on a socket of that name; returns once it listens. Its log is kept in the
 # output folder as SOCKET.log, and it is stopped at exit.
 start_weston() {
-    local socket=$1 backend=$2 log
-    log="$(scratch)/$socket.log"
-    : >"$log"
-    shift 2
-    weston --config="$(scratch)/weston.ini" --socket="$socket" "$_weston_pixman" --idle-time=0 \
-        --width=640 --height=480 "--backend=$(_weston_backend "$backend")" "$@" >"$log" 2>&1 &
-    stop_at_exit $!
-    wait_for "Weston did not start; see $(keep_in_output "$log")" _weston_listens "$socket" "$log"
+    serve "$1" _weston_listens weston --config="$(scratch)/weston.ini" --socket="$1" \
+        "$_weston_pixman" --idle-time=0 --width=640 --height=480 \
+        "--backend=$(_weston_backend "$2")" "${@:3}"
 }
-_weston_listens() {
-    keep_in_output "$2" >/dev/null
-    saw "no socket; its log ends: $(tail -3 "$2")"
-    [ -S "$XDG_RUNTIME_DIR/$1" ]
-}
+_weston_listens() { [ -S "$XDG_RUNTIME_DIR/$2" ]; }
 
-# weston_screenshot SOCKET FILE: the compositor's own screenshot of its output into the file,
-# which the next failure shows.
+# weston_screenshot SOCKET FILE: the compositor's own screenshot of its output into the file.
 weston_screenshot() {
     local shots status=0
     shots=$(mktemp -d -p "$(scratch)")

@@ -4,9 +4,9 @@
 # that an XWayland they start can take no X display name of another's. Keys come from wtype,
 # screenshots from grim.
 #
-# Here a "window" of the harness is the place of the game's client area on the output, as grim
-# takes it ("X,Y WxH"): shoot, press and window_pid below stand in for the harness's X ones, so
-# that its menu, level and tick checks work on the compositor's screenshots.
+# Here a "window" of the harness is the place of the game's client area on the output, "X,Y WxH":
+# press and screen_shot below serve the harness's X functions, so that its menu, level and tick
+# checks work on the compositor's screenshots.
 
 _wl_base=$(mktemp -d)
 chmod 755 "$_wl_base"
@@ -15,7 +15,6 @@ at_exit rm -rf "$_wl_base"
 _wl_runtime="$_wl_base/runtime"
 mkdir -m 700 "$_wl_runtime"
 chown 65534:65534 "$_wl_runtime"
-_wl_game_pid=""
 
 # wl_env COMMAND [ARG...]: the command as a client of the compositor.
 wl_env() { env XDG_RUNTIME_DIR="$_wl_runtime" WAYLAND_DISPLAY="$(wl_socket)" "$@"; }
@@ -27,19 +26,12 @@ wl_socket() {
     done
     return 1
 }
-# The folder the game's runtime files go to.
-wl_runtime() { echo "$_wl_runtime"; }
 
 # start_wlroots sway|labwc: the compositor, headless, and a virtual keyboard that lives through
 # the test, so that the game's window finds a keyboard when it takes the focus; returns once the
 # keyboard is there. Its log is kept in the output folder, and it is stopped at exit.
 start_wlroots() {
-    local log
-    log="$(scratch)/$1.log"
-    : >"$log"
-    "_wl_start_$1" >"$log" 2>&1 &
-    stop_at_exit $!
-    wait_for "$1 did not start; see $(keep_in_output "$log")" _wl_listens "$1" "$log" $!
+    serve "$1" wl_socket "_wl_start_$1"
     env XDG_RUNTIME_DIR="$_wl_runtime" WAYLAND_DISPLAY="$(wl_socket)" wtype -s 600000 -k F24 &
     stop_at_exit $!
     if [ "$1" = sway ]; then wait_for "no virtual keyboard on sway" _sway_keyboard; fi
@@ -58,13 +50,6 @@ _wl_start_labwc() {
     printf '<?xml version="1.0"?>\n<labwc_config></labwc_config>\n' >"$_wl_base/labwc/rc.xml"
     _wl_as_nobody labwc -C "$_wl_base/labwc"
 }
-_wl_listens() {
-    keep_in_output "$2" >/dev/null
-    saw "no socket; its log ends: $(tail -3 "$2")"
-    _running "$3" || fail "$1 ended; see $(keep_in_output "$2")"
-    wl_socket >/dev/null
-}
-
 # swaymsg TYPE: what sway's IPC answers.
 sway_ipc() {
     local ipc
@@ -84,26 +69,17 @@ _sway_keyboard() {
 wl_start_game() {
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$(wl_socket)" XDG_RUNTIME_DIR="$_wl_runtime" \
         DISPLAY="$2" "$1"
-    _wl_game_pid=$(game_pid)
 }
 
-# wl_shot FILE [GEOMETRY]: grim's screenshot of the output, or of that part, into the file,
-# which the next failure shows.
-wl_shot() {
+# screen_shot FILE: grim's screenshot of the output into the file.
+screen_shot() {
     _looked_at "$1"
-    wl_env grim ${2:+-g "$2"} "$1" 2>/dev/null && return 0
+    wl_env grim "$1" 2>/dev/null && return 0
     saw "no screenshot from grim"
     return 1
 }
-
-# The harness's X functions, for a client area at GEOMETRY.
-shoot() {
-    local picture=${2:-$(scratch)/shot.png}
-    wl_shot "$picture" "$1" || return 1
-    echo "$picture"
-}
+# press WINDOW KEY...: the keys, through the virtual keyboard.
 press() {
     local key
     for key in "${@:2}"; do wl_env wtype -k "$key"; done
 }
-window_pid() { echo "$_wl_game_pid"; }

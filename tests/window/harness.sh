@@ -22,12 +22,6 @@ rm -f "$_out"/*.png "$_out/game.log"
 # The scratch folder, for the caller's own files too.
 scratch() { echo "$_work"; }
 
-# keep_in_output FILE: a copy of the file in the output folder, for a look after a failure;
-# prints its path.
-keep_in_output() {
-    cp "$1" "$_out/" && echo "$_out/$(basename "$1")"
-}
-
 # --- What was seen, and failing ---------------------------------------------------------------
 
 # saw WHAT [PICTURE]: what the last look saw, and the picture it looked at, for a failure.
@@ -101,6 +95,23 @@ at_exit() { _undo+=("$(printf '%q ' "$@")"); }
 # stop_at_exit PID: a server to stop at exit, after the undo commands; from anywhere.
 stop_at_exit() { echo "$1" >>"$_work/servers"; }
 
+# serve NAME READY COMMAND [ARG...]: starts a server, its output going to NAME.log, which is kept
+# in the output folder, and waits until the check READY, given the server's process id and the
+# name, succeeds; fails if the server ends first. The server is stopped at exit.
+serve() {
+    local name=$1 ready=$2
+    shift 2
+    "$@" >"$_work/$name.log" 2>&1 &
+    stop_at_exit $!
+    wait_for "$name did not start; see $_out/$name.log" _serving "$name" $! "$ready"
+}
+_serving() {
+    cp "$_work/$1.log" "$_out/"
+    saw "$1 not ready; its log ends: $(tail -3 "$_work/$1.log")"
+    _running "$2" || fail "$1 ended; see $_out/$1.log"
+    "$3" "$2" "$1" >/dev/null
+}
+
 # Whether the process is there and not a zombie.
 _running() {
     local stat
@@ -153,11 +164,13 @@ _x_display() {
     return 1
 }
 
-# quiet_copy PROGRAM TICK: prints the path of a copy of the program in the scratch folder, with a
-# settings file of its own beside it (quiet_settings).
+# quiet_copy PROGRAM [TICK]: prints the path of a copy of the program in the scratch folder, with a
+# settings file of its own beside it (quiet_settings). The ticks last ten seconds by default: a
+# look after the first one never comes as late as the second, and the snake would end the round by
+# itself only long after the checks are done.
 quiet_copy() {
     cp "$1" "$_work/quenbarsnake"
-    quiet_settings "$2"
+    quiet_settings "${2:-10000}"
     echo "$_work/quenbarsnake"
 }
 # quiet_settings TICK: the settings file beside the copy: level "einfach", one tick every TICK ms,
@@ -216,8 +229,9 @@ _visible_window() {
     echo "$found"
 }
 
-# The process id of a window's program.
-window_pid() { xdotool getwindowpid "$1"; }
+# The process id of a window's program; for a client area on a compositor's screen ("X,Y WxH"),
+# the game started last.
+window_pid() { if [[ $1 == *,* ]]; then game_pid; else xdotool getwindowpid "$1"; fi; }
 # The client size of a window, as WIDTHxHEIGHT.
 window_size() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
 
@@ -279,23 +293,24 @@ _reach_entry() {
 level_up() {
     local line
     shows_entry "$1" Schwierigkeitsgrad || fail "Schwierigkeitsgrad not selected"
-    read -ra line <<<"$("${_pixels[@]}" box level 0 0)"
-    "${_pixels[@]}" crop "$_work/shot.png" "$_work/level.png" "${line[@]}"
+    read -ra line <<<"$(reader box level 0 0)"
+    reader crop "$_work/shot.png" "$_work/level.png" "${line[@]}"
     press "$1" Right
     wait_for "Right did not move the level's mark" _level_moved "$1" "${line[@]:0:2}"
 }
 _level_moved() {
     local changed
     shoot "$1" >/dev/null || return 1
-    changed=$("${_pixels[@]}" differ "$_work/shot.png" "$2" "$3" "$_work/level.png") || return 1
+    changed=$(reader differ "$_work/shot.png" "$2" "$3" "$_work/level.png") || return 1
     saw "$changed pixels of the level line changed"
     [ "$changed" -gt 0 ]
 }
 
-# quit_one_level_up WINDOW: from the menu with Einzelspieler red, the level one step up, then
-# "Beenden", which saves it; waits for the window's program to end.
-quit_one_level_up() {
-    local pid
+# quit_saving WINDOW [SETTINGS]: from the menu with Einzelspieler red, the level one step up, then
+# "Beenden"; waits for the window's program to end, and fails unless it saved the level in the
+# settings file, Snake.ini of the scratch folder by default.
+quit_saving() {
+    local pid ini=${2:-$_work/Snake.ini}
     pid=$(window_pid "$1") || fail "no process for window $1"
     select_with "$1" Down Mehrspieler
     select_with "$1" Down Schwierigkeitsgrad
@@ -303,6 +318,28 @@ quit_one_level_up() {
     select_with "$1" Down Beenden
     press "$1" Return
     wait_for "the program did not end on Beenden" ended "$pid"
+    grep -qx 'Schwierigkeitsgrad=1' "$ini" ||
+        fail "Beenden did not save the level" "$ini: $(tr '\n' ' ' <"$ini")"
+}
+
+# plays_a_round WINDOW [X Y]: the menu answers keys (menu_answers), Return starts a round whose
+# first two ticks show, and Escape brings the menu back.
+plays_a_round() {
+    menu_answers "$@"
+    press "$1" Return
+    wait_for "no first tick of the round" after_tick "$1" 1 "${2:-0}" "${3:-0}"
+    wait_for "no second tick of the round" after_tick "$1" 2 "${2:-0}" "${3:-0}"
+    press "$1" Escape
+    wait_for "Escape did not bring the menu back" shows_menu_in "$@"
+}
+
+# plays_and_saves NAME WINDOW: a round (plays_a_round), then "Beenden" saves the level put one step
+# up (quit_saving); says what it proved, under the name.
+plays_and_saves() {
+    plays_a_round "$2"
+    echo "$1: the menu answers keys; a round, its first two ticks, Escape"
+    quit_saving "$2"
+    echo "$1: Beenden saved the level"
 }
 
 # --- Pictures ---------------------------------------------------------------------------------
@@ -311,19 +348,24 @@ quit_one_level_up() {
 if command -v import >/dev/null; then _import=(import); else _import=(magick import); fi
 
 # shoot WINDOW [FILE]: a screenshot of the X window into the file (by default shot.png in the
-# scratch folder), which the next failure shows; prints the file.
+# scratch folder), which the next failure shows; prints the file. A "window" of the form
+# "X,Y WxH" is that part of the compositor's screen, as its harness's screen_shot FILE takes it.
 shoot() {
-    local picture=${2:-$_work/shot.png}
-    _looked_at "$picture"
-    if ! "${_import[@]}" -window "$1" "$picture" 2>/dev/null; then
+    local picture=${2:-$_work/shot.png} x y w h
+    if [[ $1 == *,* ]]; then
+        IFS=', x' read -r x y w h <<<"$1"
+        screen_shot "$_work/screen.png" &&
+            reader crop "$_work/screen.png" "$picture" "$x" "$y" "$w" "$h" || return 1
+    elif ! "${_import[@]}" -window "$1" "$picture" 2>/dev/null; then
         saw "no screenshot of window $1"
         return 1
     fi
+    _looked_at "$picture"
     echo "$picture"
 }
 
-# pixel PICTURE X Y [X Y...]: the colours of these pixels, as #RRGGBB.
-pixel() { "${_pixels[@]}" pixel "$@"; }
+# reader COMMAND ARG...: what the pixel reader answers.
+reader() { "${_pixels[@]}" "$@"; }
 
 # --- What a window shows, checks for wait_for -------------------------------------------------
 # Each takes a screenshot of the X window and asks the pixel reader what the game's client area
@@ -334,7 +376,7 @@ pixel() { "${_pixels[@]}" pixel "$@"; }
 # the state it looks for; if not, what it saw instead. A picture past that state ends the test.
 _look() {
     local status=0
-    _answer=$("${_pixels[@]}" "$@") || status=$?
+    _answer=$(reader "$@") || status=$?
     case $status in
     0) return 0 ;;
     1) saw "$_answer" && return 1 ;;
@@ -345,7 +387,7 @@ _look() {
 
 # _red_entry PICTURE X Y [SCALE]: the menu entry drawn red, or "none".
 _red_entry() {
-    "${_pixels[@]}" entry "$@" || fail "the pixel reader could not read $1"
+    reader entry "$@" || fail "the pixel reader could not read $1"
 }
 
 # shows_entry WINDOW ENTRY [X Y [SCALE]]: whether the menu shows with this entry red.
@@ -381,23 +423,6 @@ head_step() {
 first_tick_of_two() {
     head_step "$1" magenta start "${2:-0}" "${3:-0}" >/dev/null || return 1
     echo "${_answer%% *}"
-}
-
-# tick_of_two WINDOW COLUMN ROW HEADING [X Y]: whether snake 2's head, at (column, row), has moved
-# one cell in a two-player round; prints which way it went. The heading it had is in the head's
-# picture, which the reader reads.
-tick_of_two() {
-    head_step "$1" magenta "$2,$3" "${5:-0}" "${6:-0}" >/dev/null || return 1
-    echo "${_answer%% *}"
-}
-
-# board_picture [ASSETS]: the empty board as the client area shows it around the menu's panel;
-# prints the picture's path. The picture is the game's own; ASSETS is not needed.
-board_picture() {
-    local board
-    board="$(scratch)/board.png"
-    [ -f "$board" ] || "${_pixels[@]}" board "$board"
-    echo "$board"
 }
 
 # shows_menu PICTURE X Y: whether the client area at (x, y) of a picture shows the menu over the

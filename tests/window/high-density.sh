@@ -5,9 +5,8 @@
 # captions are drawn at the higher density: twice as large, with detail finer than such a block.
 #   high-density.sh PROGRAM PIXEL-READER OUTPUT-FOLDER
 set -euo pipefail
-pixels=$2
 # shellcheck source=tests/window/harness.sh
-source "$(dirname "$0")/harness.sh" "$pixels" "$3"
+source "$(dirname "$0")/harness.sh" "$2" "$3"
 work=$(scratch)
 display=$(start_x)
 export DISPLAY=$display
@@ -25,8 +24,8 @@ menu_at() {
 # The width and height of Einzelspieler's red letters at the scale, as "W H".
 red_letters() {
     local box ink w h
-    read -ra box <<<"$("$pixels" box Einzelspieler 0 0 "$1")"
-    ink=$("$pixels" ink "$work/menu-$1.png" "${box[@]}" '#FF0000')
+    read -ra box <<<"$(reader box Einzelspieler 0 0 "$1")"
+    ink=$(reader ink "$work/menu-$1.png" "${box[@]}" '#FF0000')
     IFS=x read -r w h <<<"${ink%%+*}"
     echo "$w $h"
 }
@@ -38,10 +37,10 @@ name=$(xdotool getwindowname "$wid")
 [ "$name" = "$(caption)" ] || fail "caption" "$name"
 size=$(window_size "$wid")
 [ "$size" = 704x544 ] || fail "size at scale 2" "$size"
-size=$("$pixels" size "$work/menu-2.png")
+size=$(reader size "$work/menu-2.png")
 [ "$size" = 704x544 ] || fail "screenshot size" "$size"
 # The frame around the menu panel and the logo are their pictures, doubled.
-seen=$("$pixels" menu "$work/menu-2.png" 0 0 2) || fail "menu not doubled" "$seen"
+seen=$(reader menu "$work/menu-2.png" 0 0 2) || fail "menu not doubled" "$seen"
 
 # "Einzelspieler": the red letters twice as wide and high as at the normal density, within what
 # hinting at another size moves them, and finer than 2 x 2 blocks.
@@ -54,8 +53,8 @@ for pair in "$w1 $w2" "$h1 $h2"; do
     [ "${off#-}" -le $((one / 10 + 2)) ] ||
         fail "caption ${w2}x${h2} at scale 2 is not twice ${w1}x${h1}"
 done
-read -ra box <<<"$("$pixels" box Einzelspieler 0 0 2)"
-fine=$("$pixels" blocks "$work/menu-2.png" "${box[@]}" 2)
+read -ra box <<<"$(reader box Einzelspieler 0 0 2)"
+fine=$(reader blocks "$work/menu-2.png" "${box[@]}" 2)
 [ "$fine" -gt 200 ] || fail "caption drawn coarsely: $fine pixels finer than a block"
 
 # A round after its first tick: pixel art alone, its board and snake their pictures doubled.

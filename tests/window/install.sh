@@ -6,11 +6,10 @@
 #   install.sh PROGRAM PIXEL-READER OUTPUT-FOLDER BUILD-FOLDER SOURCE-FOLDER
 # It installs the program from its build folder.
 set -euo pipefail
-pixels=$2
 build=$4
 source_dir=$5
 # shellcheck source=tests/window/harness.sh
-source "$(dirname "$0")/harness.sh" "$pixels" "$3"
+source "$(dirname "$0")/harness.sh" "$2" "$3"
 work=$(scratch)
 prefix="$work/home \$dir/.local"
 folder="$prefix/lib/quenbarsnake"
@@ -36,7 +35,7 @@ metainfo=example.quenbarsnake.QuenbarSnake.metainfo.xml
 cmp -s "$prefix/share/metainfo/$metainfo" "$source_dir/install/$metainfo" || fail "metainfo"
 for size in 16 32 48 64 128; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/quenbarsnake.png"
-    found="$("$pixels" format "$icon") $("$pixels" size "$icon")"
+    found="$(reader format "$icon") $(reader size "$icon")"
     [ "$found" = "png ${size}x${size}" ] || fail "icon $size" "$found"
 done
 entry="$prefix/share/applications/quenbarsnake.desktop"
@@ -66,8 +65,7 @@ class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [[ "$(xprop -id "$wid" WM_CLASS)" == *"\"$class\"" ]] || fail "window class is not $class"
 # "Beenden" after one step up in level writes Schwierigkeitsgrad=1 beside the program.
 wait_for "no menu" shows_entry "$wid" Einzelspieler
-quit_one_level_up "$wid"
-grep -qx 'Schwierigkeitsgrad=1' "$folder/Snake.ini" || fail "level not saved beside the program"
+quit_saving "$wid" "$folder/Snake.ini"
 grep -qx '; mine' "$folder/Snake.ini" || fail "player's file rewritten"
 for d in "$work" "$prefix/bin"; do
     cmp -s "$d/Snake.ini" "$work/decoy.ini" || fail "$d/Snake.ini touched"

@@ -8,21 +8,15 @@
 # - "Beenden" saves the level put one step up.
 # Where the test set does not install KWin, the test is skipped, saying why.
 set -euo pipefail
-pixels=$2
 here=$(dirname "$0")
-
-# shellcheck source=tests/window/harness-desktops.sh
-source "$here/harness-desktops.sh" "$pixels"
-needs_desktop KWin kwin_wayland Xwayland dbus-daemon gdbus jq
-
 # shellcheck source=tests/window/harness.sh
-source "$here/harness.sh" "$pixels" "$3"
+source "$here/harness.sh" "$2" "$3"
+# shellcheck source=tests/window/harness-desktops.sh
+source "$here/harness-desktops.sh"
+needs_desktop KWin kwin_wayland Xwayland dbus-daemon gdbus jq
 # shellcheck source=tests/window/harness-kwin.sh
 source "$here/harness-kwin.sh" "$4"
-work=$(scratch)
-# No items, and ticks of ten seconds: a look after the first one never comes as late as the
-# second, and the snake would end the round by itself only long after the checks are done.
-game=$(quiet_copy "$1" 10000)
+game=$(quiet_copy "$1")
 
 # KWin's window of the game, as "x y title-rows" of its client area, once it is a native window
 # (no X window id) of 352 x 272 with KWin's title bar above it and no maximize. KWin 6 draws a
@@ -41,21 +35,10 @@ kwin_client_area() {
 
 start_kwin
 kwin_start_game "$game"
-found=$(wait_for "no native window of 352 x 272 with KWin's title bar and no maximize" \
-    kwin_client_area)
-read -r x y title <<<"$found"
-area="$x,$y 352x272"
-wait_for "no menu in the client area at $area" shows_menu_in "$area"
-
-# Native, though an X display was named: KWin's X server has no window of the game's.
-on_x=$(DISPLAY=$(kwin_x DISPLAY) XAUTHORITY=$(kwin_x XAUTHORITY) \
-    xdotool search --name "^$(caption)\$" 2>/dev/null) || true
-[ -z "$on_x" ] || fail "the game went to KWin's X server $(kwin_x DISPLAY)" "X windows $on_x"
-echo "kwin: a native Wayland window, not on XWayland $(kwin_x DISPLAY); client area at $area"
-
-shoot "$x,$((y - title)) 352x$title" "$work/title.png" >/dev/null || fail "no title bar picture"
-title_bar_of KWin "$work/title.png" "$title"
-echo "kwin: its own title bar of $title rows, without maximize"
-
+framed_area KWin kwin_client_area
+# Native, though an X display was named.
+not_on_x "$(kwin_x DISPLAY)" "$(kwin_x XAUTHORITY)"
+echo "kwin: a native Wayland window, not on XWayland $(kwin_x DISPLAY); KWin's title bar," \
+    "without maximize, above its client area at $area"
 plays_and_saves kwin "$area"
 echo "kwin test passed"

@@ -11,25 +11,17 @@
 #   remote desktop and pixels from its screen cast, the same round and "Beenden" as above.
 # Where the test set does not install Mutter, the test is skipped, saying why.
 set -euo pipefail
-program=$1
-pixels=$2
-out=$3
 mode=$4
-clients=$5
 here=$(dirname "$0")
-
-# shellcheck source=tests/window/harness-desktops.sh
-source "$here/harness-desktops.sh" "$pixels"
-needs_desktop Mutter mutter Xwayland dbus-daemon pipewire pw-link gst-launch-1.0
-
 # shellcheck source=tests/window/harness.sh
-source "$here/harness.sh" "$pixels" "$out"
+source "$here/harness.sh" "$2" "$3"
+# shellcheck source=tests/window/harness-desktops.sh
+source "$here/harness-desktops.sh"
+needs_desktop Mutter mutter Xwayland dbus-daemon pipewire pw-link gst-launch-1.0
 # shellcheck source=tests/window/harness-mutter.sh
-source "$here/harness-mutter.sh" "$clients"
+source "$here/harness-mutter.sh" "$5"
 work=$(scratch)
-# No items, and ticks of ten seconds: a look after the first one never comes as late as the
-# second, and the snake would end the round by itself only long after the checks are done.
-game=$(quiet_copy "$program" 10000)
+game=$(quiet_copy "$1")
 
 # Mutter's frame around the X window, as "FRAME-ID TITLE-ROWS X Y" with the place of the window
 # in it, once Mutter has framed it with a title bar and offers no maximize. The frame may hold
@@ -57,7 +49,7 @@ on_x11() {
         mutter_frame "$window")"
     wait_for "no menu in the game's window" shows_menu_in "$window"
     shoot "$frame" "$work/frame.png" >/dev/null || fail "no picture of Mutter's frame"
-    "$pixels" crop "$work/frame.png" "$work/title.png" "$x" $((y - title)) 352 "$title"
+    reader crop "$work/frame.png" "$work/title.png" "$x" $((y - title)) 352 "$title"
     title_bar_of Mutter "$work/title.png" "$title"
     echo "mutter: an X window of 352x272 on XWayland $DISPLAY, in Mutter's frame of $title" \
         "title rows, without maximize"
@@ -90,13 +82,13 @@ on_native() {
     local x y area
     start_mutter --no-x11
     mutter_remote
-    mutter_start_game_native "$game"
+    mutter_start_game WAYLAND_DEBUG=client "$game"
     read -r x y <<<"$(wait_for "no client area of 352 x 272 on the screen" client_area_on_screen)"
     area="$x,$y 352x272"
     wait_for "no menu in the client area at $area" shows_menu_in "$area"
     shoot "$x,$((y - qt_title_rows)) 352x$qt_title_rows" "$work/title.png" >/dev/null ||
         fail "no picture of the title bar"
-    [ "$("$pixels" count "$work/title.png" 0 0 352 "$qt_title_rows" red)" -gt 0 ] ||
+    [ "$(reader count "$work/title.png" 0 0 352 "$qt_title_rows" red)" -gt 0 ] ||
         fail "no title bar of Qt's, with the game's apple, above the client area"
     echo "mutter: a native window, the title bar Qt draws above its client area at $area"
     # A new pointer's first moves and presses may be lost, as a new keyboard's first key, so the
@@ -130,7 +122,7 @@ kept_size() {
     local differing
     [[ $(frames_seen) > $frames_before ]] || { saw "no new picture of the screen"; return 1; }
     mutter_screen "$work/after.png" || return 1
-    differing=$("$pixels" differ "$work/after.png" 0 0 "$work/before.png" \
+    differing=$(reader differ "$work/after.png" 0 0 "$work/before.png" \
         --ignore $(($1 - 3)) $(($2 - qt_title_rows)) 358 "$qt_title_rows") || differing="?"
     saw "$differing pixels of the screen unlike before the press, but for the title bar" \
         "$work/after.png"

@@ -11,20 +11,16 @@
 #   group switched between presses, the keys at the places of W and D steer player 2 in the
 #   Russian group, and in the French one the keys labelled W and D do, not the one at W's place.
 set -euo pipefail
-pixels=$2
 here=$(dirname "$0")
 # shellcheck source=tests/window/harness.sh
-source "$here/harness.sh" "$pixels" "$3"
+source "$here/harness.sh" "$2" "$3"
 # shellcheck source=tests/window/harness-weston.sh
 source "$here/harness-weston.sh"
 # shellcheck source=tests/window/harness-steering.sh
 source "$here/harness-steering.sh"
 work=$(scratch)
-# No items, and ticks of ten seconds: a look after the first one never comes as late as the
-# second, and the snake, nine cells from the frame, would end the round by itself only long after
-# the wait for Escape to bring the menu back has given up. The two-player round after it has
-# ticks of five seconds.
-game=$(quiet_copy "$1" 10000)
+# The two-player round after the single-player one has ticks of five seconds.
+game=$(quiet_copy "$1")
 
 # The game on the compositor of that socket, without an X server unless one is given.
 game_on() {
@@ -39,7 +35,7 @@ origin=$(wait_for "no 352 x 272 menu on the headless compositor" headless_menu)
 # Qt's title bar above it starts with the window's icon: the red apple.
 read -r x y <<<"$origin"
 [ "$y" -ge 30 ] || fail "no room for a title bar above the client area at $origin"
-apple=$("$pixels" count "$work/headless.png" "$x" $((y - 30)) 40 30 red)
+apple=$(reader count "$work/headless.png" "$x" $((y - 30)) 40 30 red)
 [ "$apple" -gt 20 ] || fail "no apple at the start of the title bar" "$apple red pixels"
 echo "headless Wayland: menu at $origin, apple in the title bar"
 stop_game
@@ -74,17 +70,12 @@ read -r x y <<<"$origin"
 # may not have given it to the game's yet. So, as a player would, the test clicks the window's
 # frame before it presses Down and Up, again while nothing answers, until the menu has answered
 # both; Return then starts a round.
-read -r corner_x corner_y _ <<<"$("$pixels" box corner "$x" "$y")"
+read -r corner_x corner_y _ <<<"$(reader box corner "$x" "$y")"
 click_frame() {
     xdotool mousemove --window "$1" "$corner_x" "$corner_y" click 1 mousemove --window "$1" 639 479
 }
 before_menu_press=click_frame
-menu_answers "$output" "$x" "$y"
-press "$output" Return
-wait_for "no first tick of the round" after_tick "$output" 1 "$x" "$y"
-wait_for "no second tick of the round" after_tick "$output" 2 "$x" "$y"
-press "$output" Escape
-wait_for "Escape did not bring the menu back" shows_menu_in "$output" "$x" "$y"
+plays_a_round "$output" "$x" "$y"
 quiet_settings 5000
 press "$output" Down
 wait_for "Down did not select Mehrspieler" shows_entry "$output" Mehrspieler "$x" "$y"

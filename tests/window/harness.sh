@@ -73,20 +73,14 @@ wait_for() {
 
 # Nothing of the caller's desktop reaches the game: no display, compositor, platform, scale or
 # session of theirs, and a runtime folder of the test's own. Each test names what it uses.
-_own_environment() {
-    local name
-    for name in $(compgen -e); do
-        case $name in
-        QT_* | WAYLAND_* | GDK_* | XDG_SESSION_* | XDG_CURRENT_DESKTOP | DESKTOP_SESSION | \
-            DISPLAY | XAUTHORITY | XCURSOR_* | DBUS_SESSION_BUS_ADDRESS)
-            unset "$name"
-            ;;
-        esac
-    done
-    export XDG_RUNTIME_DIR="$_work/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
-}
-_own_environment
+for _name in $(compgen -e); do
+    case $_name in
+    QT_* | WAYLAND_* | GDK_* | XDG_SESSION_* | XDG_CURRENT_DESKTOP | DESKTOP_SESSION | \
+        DISPLAY | XAUTHORITY | XCURSOR_* | DBUS_SESSION_BUS_ADDRESS) unset "$_name" ;;
+    esac
+done
+export XDG_RUNTIME_DIR="$_work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 # at_exit COMMAND [ARG...]: a command to run at exit, after the games are stopped; called by the
 # test itself, not in $(...).
@@ -126,19 +120,19 @@ _is_game() {
         [ "$(basename -- "${words[${#_emulator[@]}]:-}")" = quenbarsnake ]
 }
 
-_stop_server() {
-    local end=$((SECONDS + 10))
-    kill "$1" 2>/dev/null || return 0
-    while _running "$1" && ((SECONDS < end)); do sleep 0.05; done
-}
-
+# Stops the games, undoes what the caller asked, and then stops the servers, the newest first,
+# giving each ten seconds to end.
 _cleanup() {
-    local pid i
+    local pid i end
     for pid in "${_games[@]}" $(cat "$_work/windows" 2>/dev/null); do
         if _is_game "$pid"; then kill "$pid" 2>/dev/null || true; fi
     done
     for ((i = ${#_undo[@]} - 1; i >= 0; i--)); do eval "${_undo[i]}" || true; done
-    for pid in $(tac "$_work/servers" 2>/dev/null); do _stop_server "$pid"; done
+    for pid in $(tac "$_work/servers" 2>/dev/null); do
+        end=$((SECONDS + 10))
+        kill "$pid" 2>/dev/null || continue
+        while _running "$pid" && ((SECONDS < end)); do sleep 0.05; done
+    done
     rm -rf "$_work"
 }
 trap _cleanup EXIT
@@ -275,15 +269,10 @@ menu_answers() {
         _reach_entry "$1" Einzelspieler "${2:-0}" "${3:-0}"
 }
 _reach_entry() {
-    local picture entry key
-    picture=$(shoot "$1") || return 1
-    entry=$(_red_entry "$picture" "$3" "$4")
-    saw "the red entry: $entry"
-    [ "$entry" = "$2" ] && return 0
-    ((SECONDS >= _next_press)) || return 1
-    if [ "$entry" = Einzelspieler ]; then key=Down; else key=Up; fi
+    shows_entry "$@" && return 0
+    [ -n "$_entry" ] && ((SECONDS >= _next_press)) || return 1
     [ -z "${before_menu_press:-}" ] || "$before_menu_press" "$1"
-    press "$1" "$key"
+    if [ "$_entry" = Einzelspieler ]; then press "$1" Down; else press "$1" Up; fi
     _next_press=$((SECONDS + 3))
     return 1
 }
@@ -385,18 +374,16 @@ _look() {
     esac
 }
 
-# _red_entry PICTURE X Y [SCALE]: the menu entry drawn red, or "none".
-_red_entry() {
-    reader entry "$@" || fail "the pixel reader could not read $1"
-}
-
-# shows_entry WINDOW ENTRY [X Y [SCALE]]: whether the menu shows with this entry red.
+# shows_entry WINDOW ENTRY [X Y [SCALE]]: whether the menu shows with this entry red; the entry
+# it shows red, or "none", is in $_entry.
 shows_entry() {
-    local picture entry
+    local picture
+    _entry=""
     picture=$(shoot "$1") || return 1
-    entry=$(_red_entry "$picture" "${3:-0}" "${4:-0}" ${5:+"$5"})
-    saw "the red entry: $entry"
-    [ "$entry" = "$2" ]
+    _entry=$(reader entry "$picture" "${3:-0}" "${4:-0}" ${5:+"$5"}) ||
+        fail "the pixel reader could not read $picture"
+    saw "the red entry: $_entry"
+    [ "$_entry" = "$2" ]
 }
 
 # after_tick WINDOW N [X Y [SCALE]]: whether a single-player round shows its board just after
@@ -413,16 +400,7 @@ after_tick() {
 # enough that the next one, a further cell on, has not come yet.
 head_step() {
     local picture
-    picture=$(shoot "$1") || return 1
-    _look step "$picture" "${4:-0}" "${5:-0}" "$2" "$3" || return 1
-    echo "$_answer"
-}
-
-# first_tick_of_two WINDOW [X Y]: whether a two-player round has had its first tick; prints
-# which way snake 2's head went from its start: "up" or "straight" on.
-first_tick_of_two() {
-    head_step "$1" magenta start "${2:-0}" "${3:-0}" >/dev/null || return 1
-    echo "${_answer%% *}"
+    picture=$(shoot "$1") && _look step "$picture" "${4:-0}" "${5:-0}" "$2" "$3" && echo "$_answer"
 }
 
 # shows_menu PICTURE X Y: whether the client area at (x, y) of a picture shows the menu over the

@@ -18,18 +18,8 @@ done
 [[ " ${options[*]} " == *" -screen "* ]] || options=(-screen 0 1280x1024x24 "${options[@]}")
 
 work=$(mktemp -d)
-xvfb=""
-command=""
-# shellcheck disable=SC2317 # run by the trap
-stop() {
-    [ -z "$command" ] || kill "$command" 2>/dev/null || true
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap stop EXIT
+# shellcheck disable=SC2046 # the process ids
+trap 'kill $(jobs -p) 2>/dev/null || true; wait || true; rm -rf "$work"' EXIT
 trap "exit 143" INT TERM
 
 Xvfb -displayfd 3 -nolisten tcp -noreset "${options[@]}" 3>"$work/display" 2>"$work/log" &
@@ -48,14 +38,9 @@ display=":$(cat "$work/display")"
 if [ $# -eq 0 ]; then
     echo "$display"
     wait "$xvfb" || true
-    xvfb=""
     echo "with-xvfb: Xvfb on $display ended" >&2
     exit 1
 fi
 # In the background, so that a signal stops it at once; with the caller's input all the same.
 DISPLAY=$display "$@" <&0 &
-command=$!
-status=0
-wait "$command" || status=$?
-command=""
-exit "$status"
+wait $!

@@ -49,7 +49,9 @@ if [ "$part" = presses ]; then
         wait_for "$layout: no menu" shows_entry "$wid" Einzelspieler
         select_with "$wid" Down Mehrspieler
         press "$wid" Return "$key"
-        went=$(wait_for "$layout, key $key: no first tick of the round" first_tick_of_two "$wid")
+        went=$(wait_for "$layout, key $key: no first tick of the round" \
+            head_step "$wid" magenta start)
+        went=${went%% *}
         stop_game
         [ "$went" = "$expected" ] || fail "$layout, key $key: snake 2 went $went, not $expected"
         echo "$layout, key $key: $went"

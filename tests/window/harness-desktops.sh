@@ -26,6 +26,11 @@ _debian_13_on() (
     [ "${ID:-}" = debian ] && { [ -z "${VERSION_ID:-}" ] || [ "${VERSION_ID%%.*}" -ge 13 ]; }
 )
 
+# x_sockets_folder: the folder every X server of the machine shares, where a compositor's
+# XWayland claims its display numbers beside the others by the lock file, the socket file and the
+# abstract socket; made if no server has made it yet.
+x_sockets_folder() { [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix; }
+
 # session_bus NAME: starts a session bus on a socket of that name in the scratch folder and
 # returns once it listens, its address in DBUS_SESSION_BUS_ADDRESS of the test; called by the
 # test itself, not in $(...). The bus is stopped at exit.

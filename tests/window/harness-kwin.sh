@@ -21,9 +21,7 @@ start_kwin() {
     work=$(scratch)
     # The installed binary carries a file capability that a sandbox may refuse; a copy has none.
     cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-    # KWin's XWayland claims a display number beside the other X servers, by the lock file, the
-    # socket file and the abstract socket, in the folder every X server of the machine shares.
-    [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+    x_sockets_folder
     session_bus kwin-bus
     _kwin_screen=$(start_x -screen 0 1024x768x24)
     kwin=("$work/kwin_wayland" --x11-display "$_kwin_screen" --width 1024 --height 768

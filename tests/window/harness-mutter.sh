@@ -17,9 +17,7 @@ _mutter_clients=${1:-}
 # session it starts is there, with Mutter's X display, if any, as DISPLAY and XAUTHORITY of the
 # test. Mutter's log is kept in the output folder, and Mutter is stopped at exit.
 start_mutter() {
-    # Mutter's XWayland claims its display numbers beside the other X servers, by the lock file,
-    # the socket file and the abstract socket, in the folder every X server of the machine shares.
-    [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+    x_sockets_folder
     session_bus mutter-bus
     serve mutter _mutter_session mutter --headless --wayland --virtual-monitor 1024x768 \
         --wayland-display mutter-test "$@" -- "$(session_program mutter-session)"

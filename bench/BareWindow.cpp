@@ -1,13 +1,54 @@
 // The floor the game's start-up is measured against: a bare Qt window of the game's size, shown
-// at once, with nothing drawn on it but its background.
+// at once, with nothing drawn on it but its background. With --text it shows the menu's words in
+// the menu's faces, plain labels and nothing else: the floor of a window that must set that text.
+//   bare_window [--text]
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
+#include <cstring>
+
+namespace {
+
+void AddText(QWidget& window) {
+    struct Line {
+        const char* text;
+        int pixels;
+        bool bold;
+        bool underline;
+    };
+    const Line lines[] = {
+        {"Snake", 32, true, false},
+        {"Äpfel machen lang, Bier macht kurz, Eis macht langsam", 9, false, false},
+        {"Einzelspieler", 16, true, false},
+        {"Mehrspieler", 16, true, false},
+        {"Schwierigkeitsgrad", 16, true, false},
+        {"einfach - normal - schwer", 9, false, false},
+        {"normal", 9, false, true},
+        {"Beenden", 16, true, false},
+    };
+    int y = 40;
+    for (const Line& line : lines) {
+        auto* label = new QLabel(QString::fromUtf8(line.text), &window);
+        QFont font;
+        font.setFamilies({QStringLiteral("Trebuchet MS"), QStringLiteral("Open Sans")});
+        font.setPixelSize(line.pixels);
+        font.setBold(line.bold);
+        font.setUnderline(line.underline);
+        label->setFont(font);
+        label->move(24, y);
+        y += line.pixels + 8;
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QWidget window;
     window.setFixedSize(352, 272);
+    if (argc > 1 && std::strcmp(argv[1], "--text") == 0)
+        AddText(window);
     window.show();
     return app.exec();
 }

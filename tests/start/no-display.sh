@@ -1,39 +1,28 @@
 #!/usr/bin/env bash
 # The built program where no display answers: it says so in one line and ends with status 1,
 # without Qt's abort. A platform the player names stands: offscreen starts and idles in the menu,
-# xcb ends in Qt's own abort. A cross build's program runs under the emulator that
-# $PROGRAM_EMULATOR names.
+# xcb ends in Qt's own abort. A cross build's program runs under $PROGRAM_EMULATOR.
 #   no-display.sh PROGRAM ASSETS
 set -euo pipefail
-program=$1
-assets=$2
 work=$(mktemp -d)
 pid=""
 read -ra emulator <<<"${PROGRAM_EMULATOR:-}"
-cleanup() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 ulimit -c 0 # Qt's abort below must leave no core file
 mkdir -m 700 "$work/runtime"
-cp "$program" "$assets/Snake.ini" "$work/"
+cp "$1" "$2/Snake.ini" "$work/"
 
 fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL: $*; its output: $(cat "$work/out" 2>/dev/null)" >&2
     exit 1
 }
 # An X display number that no server answers: no lock file, no socket file, and no socket that
 # listens under that name, the abstract one included, which a server in a mount namespace of its
 # own still offers here, where its files are out of sight.
 free_display() {
-    local n listening
-    listening=$(awk 'NR > 1 { print $NF }' /proc/net/unix)
-    for n in $(seq 150 199); do
-        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-        grep -qxF -e "@/tmp/.X11-unix/X$n" -e "/tmp/.X11-unix/X$n" <<<"$listening" && continue
-        echo ":$n"
-        return
+    for n in {150..199}; do
+        [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] ||
+            grep -qE " @?/tmp/\.X11-unix/X$n\$" /proc/net/unix || { echo ":$n" && return; }
     done
     fail "no free X display number"
 }
@@ -44,48 +33,41 @@ start() {
         >"$work/out" 2>&1 &
     pid=$!
 }
-# Waits up to 30 s for the program to end; sets $status.
-await_end() {
-    local i
-    for i in $(seq 300); do
-        kill -0 "$pid" 2>/dev/null || break
-        [ "$i" -lt 300 ] || fail "$1: still running after 30 s; its output: $(cat "$work/out")"
+# poll WHAT CHECK: runs the check every 0.1 s until it holds; fails after 30 s with what it saw.
+poll() {
+    for _ in {1..300}; do
+        "$2" && return
         sleep 0.1
     done
+    fail "$1 after 30 s: $seen"
+}
+ended() { seen="still running" && ! kill -0 "$pid" 2>/dev/null; }
+# finish WHAT: waits for the program to end; sets $status.
+finish() {
+    poll "$1: not ended" ended
     status=0
     wait "$pid" 2>/dev/null || status=$?
     pid=""
 }
-cpu() { awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null; }
-# Waits up to 30 s for the program to idle in its event loop: alive, its platform plugin loaded,
-# and no CPU time used for a second.
-await_idle() {
-    local plugin=$1 last="" quiet=0 now
-    for _ in $(seq 300); do
-        kill -0 "$pid" 2>/dev/null || { await_end "$plugin"; fail "$plugin: ended with status \
-$status; its output: $(cat "$work/out")"; }
-        now=$(cpu)
-        if grep -q "$plugin" "/proc/$pid/maps" 2>/dev/null && [ "$now" = "$last" ]; then
-            quiet=$((quiet + 1))
-            [ "$quiet" -lt 10 ] || return 0
-        else
-            quiet=0
-        fi
-        last=$now
-        sleep 0.1
-    done
-    fail "$plugin: not idle within 30 s; CPU ticks last $last; its output: $(cat "$work/out")"
+# Whether the program idles in its event loop: its platform plugin loaded, and its CPU ticks,
+# read every 0.1 s, the same for a second. It must not end.
+idle() {
+    ! ended || { finish offscreen && fail "offscreen: ended with status $status"; }
+    ticks+=("$(awk '{ print $14 + $15 }' "/proc/$pid/stat")")
+    grep -q libqoffscreen "/proc/$pid/maps" || ticks=()
+    ((${#ticks[@]} <= 11)) || ticks=("${ticks[@]:1}")
+    seen="CPU ticks since libqoffscreen loaded, the last second: ${ticks[*]}"
+    ((${#ticks[@]} == 11)) && [ "${ticks[0]}" = "${ticks[10]}" ]
 }
 
 # No display at all, and displays named that nothing answers.
 while IFS='|' read -r what settings; do
     # shellcheck disable=SC2086  # the settings are words of NAME=VALUE
     start $settings
-    await_end "$what"
-    [ "$status" = 1 ] || fail "$what: status $status, not 1; its output: $(cat "$work/out")"
-    [ "$(wc -l <"$work/out")" = 1 ] && grep -q "no X11 or Wayland display found" "$work/out" &&
-        grep -q "DISPLAY or WAYLAND_DISPLAY" "$work/out" ||
-        fail "$what: not the one line on the missing display: $(cat "$work/out")"
+    finish "$what"
+    [[ $status = 1 && $(wc -l <"$work/out") = 1 &&
+        $(<"$work/out") == *"no X11 or Wayland display found"*"DISPLAY or WAYLAND_DISPLAY"* ]] ||
+        fail "$what: status $status, not 1 and the one line on the missing display"
 done <<CASES
 no display|
 an X display no server runs|DISPLAY=$(free_display)
@@ -96,14 +78,13 @@ CASES
 
 # The player's own choice of platform.
 start QT_QPA_PLATFORM=offscreen
-await_idle libqoffscreen
-grep -q "no X11 or Wayland display" "$work/out" && fail "offscreen: $(cat "$work/out")"
+poll "offscreen: not idle" idle
+[[ $(<"$work/out") != *"no X11 or Wayland display"* ]] || fail "offscreen: the missing display named"
 kill "$pid"
-await_end offscreen
+finish offscreen
 
 start QT_QPA_PLATFORM=xcb
-await_end xcb
-[ "$status" = 134 ] || fail "xcb: status $status, not Qt's abort; its output: $(cat "$work/out")"
-grep -q "could not connect to display" "$work/out" || fail "xcb: $(cat "$work/out")"
-grep -q "no X11 or Wayland display" "$work/out" && fail "xcb: $(cat "$work/out")"
+finish xcb
+[[ $status = 134 && $(<"$work/out") == *"could not connect to display"* &&
+    $(<"$work/out") != *"no X11 or Wayland display"* ]] || fail "xcb: status $status, not Qt's abort"
 echo "no display: the one line and status 1; a platform named stands"

@@ -7,53 +7,40 @@
 set -uo pipefail
 metainfo=$1
 entry=$2
-
 said=""
 fail() {
     echo "metainfo: $*" >&2
     [ -z "$said" ] || printf 'appstreamcli validate --strict --no-net said:\n%s\n' "$said" >&2
     exit 1
 }
-
-command -v appstreamcli >/dev/null || fail "appstreamcli is not installed"
-[ -f "$metainfo" ] || fail "no file $metainfo"
 id=$(sed -n 's:^[[:space:]]*<id>\([^<]*\)</id>[[:space:]]*$:\1:p' "$metainfo" | head -n 1)
 [ -n "$id" ] || fail "no <id> in $metainfo"
-
 said=$(appstreamcli validate --strict --no-net "$metainfo" 2>&1)
 status=$?
-
+# Notes look like "I: example.quenbarsnake.QuenbarSnake:3: cid-maybe-not-rdns <hint>"; pedantic
+# ones are not shown without --pedantic and do not fail the strict check.
+notes=$(grep -E '^[EWI]: ' <<<"$said")
+id_re=${id//./\\.}
+let_through=(-e '^$')
+stand_in="^I: $id_re:[0-9]+: cid-maybe-not-rdns $id_re\$"
+if [[ $id == example.* ]] && grep -qE "$stand_in" <<<"$notes"; then
+    let_through+=(-e "$stand_in")
+    stand_in=" but for the note on the stand-in id $id"
+else
+    stand_in=""
+fi
 # AppStream before 1.0 (Debian 12 has 0.16) knows neither the <developer> element nor that
 # <developer_name> is its legacy form. Its note on the element is let through, and what a current
 # validator says of the developer is said here.
 major=$(appstreamcli --version | sed -n 's/^AppStream version: *\([0-9][0-9]*\)\..*/\1/p')
-old=false
 if [ "${major:-0}" -lt 1 ]; then
-    old=true
-    if grep -q '<developer_name' "$metainfo"; then
+    ! grep -q '<developer_name' "$metainfo" ||
         fail "developer-name-tag-deprecated: <developer_name> is the legacy form of <developer>"
-    fi
     grep -q '<developer id=' "$metainfo" || fail "developer-info-missing: no <developer id=...>"
+    let_through+=(-e "^I: $id_re:[0-9]+: unknown-tag developer\$")
 fi
-
-# Notes look like "I: example.quenbarsnake.QuenbarSnake:3: cid-maybe-not-rdns <hint>"; pedantic
-# ones are not shown without --pedantic and do not fail the strict check.
-notes=$(grep -E '^[EWI]: ' <<<"$said")
-others=""
-stand_in=""
-id_re=${id//./\\.}
-while IFS= read -r note; do
-    [ -n "$note" ] || continue
-    if [[ $id == example.* && $note =~ ^I:\ $id_re:[0-9]+:\ cid-maybe-not-rdns\ $id_re$ ]]; then
-        stand_in=" but for the note on the stand-in id $id"
-        continue
-    fi
-    if $old && [[ $note =~ ^I:\ $id_re:[0-9]+:\ unknown-tag\ developer$ ]]; then
-        continue
-    fi
-    others+="$note"$'\n'
-done <<<"$notes"
-[ -z "$others" ] || fail "notes other than the one on the stand-in id:"$'\n'"${others%$'\n'}"
+others=$(grep -vE "${let_through[@]}" <<<"$notes")
+[ -z "$others" ] || fail "notes other than the one on the stand-in id:"$'\n'"$others"
 [ "$status" -eq 0 ] || [ -n "$notes" ] || fail "validation failed (status $status) without a note"
 
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\([^<]*\)</launchable>.*:\1:p' "$metainfo")

@@ -1,9 +1,7 @@
 #!/bin/sh
-# The disk-full entry, taken as it stands in the build's test list, run where the kernel refuses
-# namespaces: a stand-in unshare fails as the real one does on EPERM, for every namespace or only
-# for user namespaces (a chroot, a rule against them). Refused everywhere, ctest must count the
-# entry as skipped, neither passed nor failed, and the suite's summary must give the reason.
-# Without user namespaces root still runs the case, in a mount namespace alone.
+# The build's disk-full entry where a stand-in unshare refuses, as the real one does on EPERM,
+# every namespace or only user ones. Refused everywhere, ctest must count the entry skipped, and
+# the suite's summary give the reason; without user namespaces root still runs it.
 #   disk-full-refused.sh CTEST-TESTFILE SUMMARY-SCRIPT
 set -eu
 dir=$(mktemp -d)
@@ -18,13 +16,9 @@ chmod +x "$dir/unshare"
 # CMake writes the name plain or in brackets, [=[name]=].
 grep -E '^(add_test|set_tests_properties)\((\[=\[)?disk_full_own_mount(\]=\])? ' "$1" \
     >"$dir/CTestTestfile.cmake" || { echo "FAIL: no entry disk_full_own_mount in $1" && exit 1; }
-
 fail() {
-    printf 'FAIL: %s\n--- ctest (exit %s):\n' "$1" "$status"
-    cat "$dir/log"
-    echo "--- summary:"
-    cat "$dir/summary"
-    exit 1
+    printf 'FAIL: %s\n--- ctest (exit %s):\n%s\n--- summary:\n%s\n' "$1" "$status" \
+        "$(cat "$dir/log")" "$(cat "$dir/summary")" && exit 1
 }
 # run all|user: the entry alone in a suite of its own, the stand-in refusing those namespaces.
 run() {

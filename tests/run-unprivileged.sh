@@ -1,8 +1,7 @@
 #!/bin/sh
-# Runs a program as the unprivileged user "nobody" when started as root, else as it is; a cross
-# build's program under the emulator that $PROGRAM_EMULATOR names. The checkout may lie in a
-# folder nobody cannot enter, so nobody runs a copy of the program from a folder of its own, with
-# a copy of the leak suppressions that $LSAN_OPTIONS may name: a later suppressions= wins.
+# Runs a program as the user "nobody" when started as root, else as it is; in a cross build under
+# $PROGRAM_EMULATOR. Nobody may not enter the checkout, so it runs a copy from a folder of its own,
+# with a copy of the leak suppressions that $LSAN_OPTIONS names (a later suppressions= wins).
 # shellcheck disable=SC2086 # the emulator is a command line of words
 set -eu
 [ "$(id -u)" = 0 ] || exec ${PROGRAM_EMULATOR:-} "$@"

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Renders the README's screenshots into docs/ from the real program on a virtual X server, at
-# twice the density (1 picture pixel = 2 x 2): the menu, a single-player round with items, a
-# two-player round and its result. The snakes are steered by keys timed against a steady tick; the
-# items fall at random, so every run gives other pictures.
+# Renders the README's screenshots into docs/ from the program on a virtual X server, at twice the
+# density: the menu, a round with items, a two-player round and its result. Keys are timed against
+# a steady tick; the items fall at random, so every run gives other pictures.
 #   tools/screenshots.sh [PROGRAM]    (build/quenbarsnake, with the pixel reader built beside it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +14,8 @@ work=$(scratch)
 [ -x "$program" ] || fail "no program at $program; build it first"
 [ -x "$pixels" ] || fail "no pixel reader at $pixels; build the tests first"
 
-# A copy of the program with a settings file of its own, rewritten before each round (a round
-# start reads it anew): items come often and leave the pace alone. Arguments: the frequencies of
-# apples, beers and ice blocks, and the growth per apple.
+# settings APPLES BEERS ICE GROWTH: the copy's settings file, read anew at each round start: items
+# come at these frequencies, apples grow the snake so much, and nothing changes the pace.
 cp "$program" "$work/quenbarsnake"
 settings() {
     printf '%s\n' '[Einstellungen]' Schwierigkeitsgrad=1 '[Normal]' Anfangsgeschwindigkeit=$tick \
@@ -25,18 +23,16 @@ settings() {
         ApfelVerlaengerung="$4" BierVerkuerzung=1 BierBeschleunigung=0 AyzblokkVerlangsamung=0 \
         ApfelBeschleunigung=0 >"$work/Snake.ini"
 }
-# The single-player round's: an apple every other tick, so that the snake grows.
-settings 2 9 12 4
+settings 2 9 12 4 # an apple every other tick, so that the snake grows
 
 DISPLAY=$(start_x)
 export DISPLAY
 start_game QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$work/quenbarsnake"
 wid=$(game_window)
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-# menu WHAT: waits for the menu with Einzelspieler red, complete once it is red.
+# menu WHAT: waits for the menu, complete once Einzelspieler is red.
 menu() { wait_for "$1" shows_entry "$wid" Einzelspieler 0 0 2; }
-# shot NAME: takes the window into shot.png, and keeps it as docs/NAME.png without the texts and
-# time stamps of a screenshot.
+# shot NAME: a screenshot of the window, kept as docs/NAME.png without its texts and time stamps.
 shot() {
     shoot "$wid" "$work/shot.png" >/dev/null || fail "no screenshot"
     size=$(reader size "$work/shot.png")
@@ -45,19 +41,15 @@ shot() {
 }
 # Starts the round of the selected menu entry; the ticks count from here.
 begin() { xdotool key Return && start=$(date +%s%3N); }
-# steer TICK KEYS...: for each tick, waits for the middle of the interval after it, then presses
-# its keys, the words of one argument ("" for none).
+# steer TICK KEY...: in the middle of the interval after each tick, presses its key ("" for none).
 steer() {
-    local wait
     while (($#)); do
         wait=$((start + $1 * tick + tick / 2 - $(date +%s%3N)))
         ((wait <= 0)) || sleep "${wait}e-3"
-        # shellcheck disable=SC2086 # the keys are words
-        [ -z "$2" ] || xdotool key $2
+        [ -z "$2" ] || xdotool key "$2"
         shift 2
     done
 }
-
 menu "no menu"
 shot menu
 
@@ -80,7 +72,7 @@ done
 settings 2 6 7 3
 xdotool key Down
 begin
-steer 2 "Up s" 4 Right 5 a 11 s 13 ""
+steer 2 Up 2 s 4 Right 5 a 11 s 13 ""
 shot two-players
 steer 17 ""
 shot result

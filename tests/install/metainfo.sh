@@ -1,37 +1,27 @@
 #!/usr/bin/env bash
-# The metainfo under the validator's strict check, which fails on every note it makes. One note is
-# let through: that the component id may not be a reverse domain name, which is true of the
-# stand-in id under "example." until the real one is chosen. Any other note fails, and so does a
-# launchable that is not the menu entry the install puts in share/applications.
+# The metainfo under the validator's strict check, which fails on every note but one: that the
+# stand-in id under "example." may not be a reverse domain name. A launchable other than the menu
+# entry the install puts in share/applications fails too.
 #   metainfo.sh METAINFO MENU-ENTRY
 set -uo pipefail
 metainfo=$1
 entry=$2
-said=""
+said="nothing yet"
 fail() {
-    echo "metainfo: $*" >&2
-    [ -z "$said" ] || printf 'appstreamcli validate --strict --no-net said:\n%s\n' "$said" >&2
+    printf 'metainfo: %s\nappstreamcli validate --strict --no-net said:\n%s\n' "$*" "$said" >&2
     exit 1
 }
 id=$(sed -n 's:^[[:space:]]*<id>\([^<]*\)</id>[[:space:]]*$:\1:p' "$metainfo" | head -n 1)
 [ -n "$id" ] || fail "no <id> in $metainfo"
 said=$(appstreamcli validate --strict --no-net "$metainfo" 2>&1)
 status=$?
-# Notes look like "I: example.quenbarsnake.QuenbarSnake:3: cid-maybe-not-rdns <hint>"; pedantic
-# ones are not shown without --pedantic and do not fail the strict check.
+# Notes look like "I: ID:3: cid-maybe-not-rdns HINT"; pedantic ones are hidden and do not fail.
 notes=$(grep -E '^[EWI]: ' <<<"$said")
 id_re=${id//./\\.}
 let_through=(-e '^$')
-stand_in="^I: $id_re:[0-9]+: cid-maybe-not-rdns $id_re\$"
-if [[ $id == example.* ]] && grep -qE "$stand_in" <<<"$notes"; then
-    let_through+=(-e "$stand_in")
-    stand_in=" but for the note on the stand-in id $id"
-else
-    stand_in=""
-fi
-# AppStream before 1.0 (Debian 12 has 0.16) knows neither the <developer> element nor that
-# <developer_name> is its legacy form. Its note on the element is let through, and what a current
-# validator says of the developer is said here.
+[[ $id != example.* ]] || let_through+=(-e "^I: $id_re:[0-9]+: cid-maybe-not-rdns $id_re\$")
+# AppStream before 1.0 (Debian 12's 0.16) does not know <developer>: its note on it is let through,
+# and what a current validator says of the developer is said here.
 major=$(appstreamcli --version | sed -n 's/^AppStream version: *\([0-9][0-9]*\)\..*/\1/p')
 if [ "${major:-0}" -lt 1 ]; then
     ! grep -q '<developer_name' "$metainfo" ||
@@ -47,4 +37,4 @@ launchable=$(sed -n 's:.*<launchable type="desktop-id">\([^<]*\)</launchable>.*:
 [ -f "$entry" ] || fail "no menu entry $entry"
 [ "$launchable" = "$(basename "$entry")" ] ||
     fail "the launchable is \"$launchable\", the installed menu entry $(basename "$entry")"
-echo "metainfo: valid$stand_in"
+echo "metainfo: valid${notes:+ but for the notes let through: $(paste -sd ';' <<<"$notes")}"

@@ -11,14 +11,9 @@ trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 ulimit -c 0 # Qt's abort below must leave no core file
 mkdir -m 700 "$work/runtime"
 cp "$1" "$2/Snake.ini" "$work/"
-
-fail() {
-    echo "FAIL: $*; its output: $(cat "$work/out" 2>/dev/null)" >&2
-    exit 1
-}
-# An X display number that no server answers: no lock file, no socket file, and no socket that
-# listens under that name, the abstract one included, which a server in a mount namespace of its
-# own still offers here, where its files are out of sight.
+fail() { echo "FAIL: $*; its output: $(cat "$work/out" 2>/dev/null)" >&2 && exit 1; }
+# An X display number without lock file, socket file or listening socket: the abstract one counts
+# too, as a server in a mount namespace of its own still offers it here.
 free_display() {
     for n in {150..199}; do
         [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] ||
@@ -49,8 +44,7 @@ finish() {
     wait "$pid" 2>/dev/null || status=$?
     pid=""
 }
-# Whether the program idles in its event loop: its platform plugin loaded, and its CPU ticks,
-# read every 0.1 s, the same for a second. It must not end.
+# Whether the program idles in its event loop: plugin loaded, CPU ticks still for a second.
 idle() {
     ! ended || { finish offscreen && fail "offscreen: ended with status $status"; }
     ticks+=("$(awk '{ print $14 + $15 }' "/proc/$pid/stat")")
@@ -76,15 +70,14 @@ neither answers|DISPLAY=$(free_display) WAYLAND_DISPLAY=wayland-none
 an empty choice of platform|QT_QPA_PLATFORM=
 CASES
 
-# The player's own choice of platform.
-start QT_QPA_PLATFORM=offscreen
-poll "offscreen: not idle" idle
-[[ $(<"$work/out") != *"no X11 or Wayland display"* ]] || fail "offscreen: the missing display named"
-kill "$pid"
-finish offscreen
-
-start QT_QPA_PLATFORM=xcb
-finish xcb
-[[ $status = 134 && $(<"$work/out") == *"could not connect to display"* &&
-    $(<"$work/out") != *"no X11 or Wayland display"* ]] || fail "xcb: status $status, not Qt's abort"
+# The player's own choice of platform stands, and no missing display is named: offscreen idles in
+# the menu until stopped, xcb ends in Qt's own abort.
+for platform in offscreen xcb; do
+    start QT_QPA_PLATFORM=$platform
+    [ $platform = xcb ] || { poll "offscreen: not idle" idle && kill "$pid"; }
+    finish $platform
+    [[ $(<"$work/out") != *"no X11 or Wayland display"* ]] || fail "$platform: the no-display line"
+done
+[[ $status = 134 && $(<"$work/out") == *"could not connect to display"* ]] ||
+    fail "xcb: status $status, not Qt's abort"
 echo "no display: the one line and status 1; a platform named stands"

@@ -11,7 +11,7 @@ trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 ulimit -c 0 # Qt's abort below must leave no core file
 mkdir -m 700 "$work/runtime"
 cp "$1" "$2/Snake.ini" "$work/"
-fail() { echo "FAIL: $*; its output: $(cat "$work/out" 2>/dev/null)" >&2 && exit 1; }
+fail() { echo "FAIL: $*; its output: $(cat "$work/out" 2>/dev/null)" >&2; exit 1; }
 # An X display number without lock file, socket file or listening socket: the abstract one counts
 # too, as a server in a mount namespace of its own still offers it here.
 free_display() {
@@ -47,7 +47,7 @@ finish() {
 # Whether the program idles in its event loop: plugin loaded, CPU ticks still for a second.
 idle() {
     ! ended || { finish offscreen && fail "offscreen: ended with status $status"; }
-    ticks+=("$(awk '{ print $14 + $15 }' "/proc/$pid/stat")")
+    ticks+=("$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null)") || true
     grep -q libqoffscreen "/proc/$pid/maps" || ticks=()
     ((${#ticks[@]} <= 11)) || ticks=("${ticks[@]:1}")
     seen="CPU ticks since libqoffscreen loaded, the last second: ${ticks[*]}"

@@ -6,18 +6,15 @@
 #   tests/suite/sanitized.sh [--build]    (--build: only configure and build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-start=$SECONDS
 cmake --preset sanitized >/dev/null
 cmake --build --preset sanitized
 built=$SECONDS
 [ "${1:-}" != --build ] || exit 0
-
 export ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Leaks inside system libraries that never call back into the game are theirs, not ours. The
 # quotes keep a path with blanks in one piece.
 export LSAN_OPTIONS="suppressions='$PWD/tests/suite/lsan.supp':print_suppressions=0"
 ctest --preset sanitized --label-exclude '^setup$'
-
 grep -h '^soaked ' build-sanitized/Testing/Temporary/LastTest.log || true
-echo "sanitized suite: built in $((built - start)) s, ran in $((SECONDS - built)) s"
+echo "sanitized suite: built in $built s, ran in $((SECONDS - built)) s"

@@ -24,18 +24,17 @@ EOF
 # The failing entry makes ctest end badly; the report is what counts.
 ctest --test-dir "$dir" -j2 --output-junit "$dir/junit.xml" >"$dir/ctest.log" 2>&1 || true
 bash "$summary" "$dir/junit.xml" >"$dir/got"
-sort >"$dir/want" <<'EOF'
+# The counts first, then the skipped entries in any order.
+cat >"$dir/want" <<'EOF'
 suite: 2 passed, 1 failed, 4 skipped
-switched_off: skipped: disabled; runs in no other entry
 Case.Skipped: skipped: root <never> & "this"; passed in all_cases
-own_entry: skipped: no way here; runs in no other entry
 Param.Case/First: skipped: no reason given; runs in no other entry
+own_entry: skipped: no way here; runs in no other entry
+switched_off: skipped: disabled; runs in no other entry
 EOF
-if ! sort "$dir/got" | diff "$dir/want" -; then
+if ! { head -n 1 "$dir/got" && tail -n +2 "$dir/got" | LC_ALL=C sort; } | diff "$dir/want" -; then
     echo "FAIL: the summary differs (- wanted, + got); ctest said:"
     cat "$dir/ctest.log"
     exit 1
 fi
-head -1 "$dir/got" | grep -qx 'suite: [0-9]* passed, [0-9]* failed, [0-9]* skipped' ||
-    { echo "FAIL: the counts are not the first line"; cat "$dir/got"; exit 1; }
 echo "summary as wanted"

@@ -5,77 +5,51 @@
 # Then a line for each skipped test: the reason it gave (the line after its "...: Skipped") and
 # the other entries of the run in which the same case passed.
 set -euo pipefail
-report=$1
-[ -s "$report" ] || {
-    echo "no JUnit report of ctest in $report" >&2
-    exit 1
-}
 awk '
-    function attribute(line, name,    value) {
-        if (!match(line, " " name "=\"[^\"]*\""))
-            return ""
-        value = substr(line, RSTART + length(name) + 3, RLENGTH - length(name) - 4)
-        return unescape(value)
-    }
     function unescape(s) {
         gsub(/&lt;/, "<", s); gsub(/&gt;/, ">", s); gsub(/&quot;/, "\"", s)
         gsub(/&apos;/, "'\''", s); gsub(/&amp;/, "\\&", s)
         return s
     }
-    # The suite element spreads its attributes over several lines.
-    /^<testsuite/ { suite = 1 }
-    suite {
-        for (n = 1; n <= NF; n++)
-            if (split($n, pair, "=") == 2) {
-                gsub(/"/, "", pair[2])
-                counts[pair[1]] = pair[2]
-            }
-        if (/>[ \t]*$/) suite = 0
-        next
+    function attribute(name) {
+        if (!match($0, " " name "=\"[^\"]*\"")) return ""
+        return unescape(substr($0, RSTART + length(name) + 3, RLENGTH - length(name) - 4))
     }
+    /^<testsuite/ { suite = 1 }
     /<testcase / {
-        current = attribute($0, "name")
-        status = attribute($0, "status")
-        if (status == "notrun" || status == "disabled") {
+        current = attribute("name")
+        status = attribute("status")
+        if (status == "run") passed++
+        else if (status == "fail") failed++
+        else {
             skip[++skipped] = current
             reason[current] = status == "disabled" ? "disabled" : ""
         }
-        taking = 0
-        output = 0
+        prev = ""
     }
     /<system-out>/ { output = 1; sub(/.*<system-out>/, "") }
     output {
         line = $0
         ended = sub(/<\/system-out>.*/, "", line)
         line = unescape(line)
-        if (taking) {
-            if (line !~ /^\[  SKIPPED \]/) reason[current] = line
-            taking = 0
-        } else if (current in reason && reason[current] == "" && line ~ /: Skipped$/) {
-            taking = 1
-        }
-        if (line ~ /^\[       OK \] /) {
-            ok = line
-            sub(/^\[       OK \] /, "", ok)
-            sub(/ \([0-9]+ ms\)$/, "", ok)
-            passedIn[ok] = passedIn[ok] (passedIn[ok] == "" ? "" : ", ") current
+        # The reason follows the first "Skipped" line, unless ctest only echoes the skip.
+        if (prev ~ /: Skipped$/ && reason[current] == "" && line !~ /^\[  SKIPPED \]/)
+            reason[current] = line
+        prev = line
+        if (sub(/^\[       OK \] /, "", line)) {
+            sub(/ \([0-9]+ ms\)$/, "", line)
+            passedIn[line] = passedIn[line] (passedIn[line] == "" ? "" : ", ") current
         }
         if (ended) output = 0
     }
     END {
-        if (!("tests" in counts)) {
-            print "no test suite in " ARGV[1] > "/dev/stderr"
-            exit 1
-        }
-        notPassed = counts["failures"] + counts["skipped"] + counts["disabled"]
-        printf "suite: %d passed, %d failed, %d skipped\n", counts["tests"] - notPassed,
-            counts["failures"], counts["skipped"] + counts["disabled"]
+        if (!suite) { print "no test suite in " ARGV[1] > "/dev/stderr"; exit 1 }
+        printf "suite: %d passed, %d failed, %d skipped\n", passed, failed, skipped
         for (i = 1; i <= skipped; ++i) {
-            name = skip[i]
-            shown = name
+            shown = skip[i]
             sub(/  +#.*$/, "", shown)
-            printf "%s: skipped: %s; %s\n", shown, reason[name] == "" ? "no reason given" : reason[name],
+            printf "%s: skipped: %s; %s\n", shown, reason[skip[i]] == "" ? "no reason given" : reason[skip[i]],
                 shown in passedIn ? "passed in " passedIn[shown] : "runs in no other entry"
         }
     }
-' "$report"
+' "$1"

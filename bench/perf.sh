@@ -15,7 +15,7 @@ cmake --preset test >/dev/null
 cmake --build --preset perf >/dev/null
 out=$(mktemp -d) load=""
 # The load stops its busy loops, its staller and its tests itself.
-stop_load() { [ -z "$load" ] || { kill "$load" && wait "$load"; } 2>/dev/null || true; }
+stop_load() { [ -z "$load" ] || { kill "$load" && wait "$load"; } 2>/dev/null || true; load=""; }
 trap 'stop_load; rm -rf "$out"' EXIT
 trap 'echo "perf: the probe above failed to run" >&2' ERR
 
@@ -49,10 +49,11 @@ stop_load
 # pick VAR PROBE LINE WORD [DIVISOR [DIGITS]]: sets VAR to the figure after WORD on the first line
 # of a probe's output that starts with LINE (a regular expression), or ends the script without it.
 pick() {
-    printf -v "$1" '%s' "$(awk -v l="^$3" -v w="$4" -v d="${5:-}" -v p="${6:-2}" '!found && $0 ~ l {
-        for (n = 1; n < NF; n++) if ($n == w) { found = 1; v = $(n + 1); sub(/,$/, "", v); break }
-        if (found && d) v = sprintf("%." p "f", v / d) } END { print v }' "$out/$2")"
-    [ -n "${!1}" ] || { echo "perf: no figure after $4 on the line $3 of the $2 probe" >&2; exit 1; }
+    printf -v "$1" '%s' "$(awk 'v == "" && $0 ~ "^" l {
+        for (n = 1; n < NF; n++) if ($n == w) { v = $(n + 1); sub(/,$/, "", v); break } }
+        END { if (v != "") print d ? sprintf("%." p "f", v / d) : v }' \
+        l="$3" w="$4" d="${5:-}" p="${6:-2}" "$out/$2")"
+    [ -n "${!1}" ] || { echo "perf: the $2 probe gave no $4 on its line $3" >&2; exit 1; }
 }
 pick single bench SinglePlayerTick/length:290_median SinglePlayerTick/length:290_median 1000
 pick two bench TwoPlayerTick/length:145_median TwoPlayerTick/length:145_median 1000
@@ -74,28 +75,28 @@ pick threads startup "threads at" game
 pick threads_bare startup "threads at" window
 pick peak startup "peak resident" memory:
 
-# row WHAT TARGET MEASURED LIMIT VALUE...: one line of the table; "met" when no VALUE lies beyond
-# LIMIT either way.
+# row WHAT TARGET MEASURED LIMIT [VALUE...]: one line of the table; "met" when no VALUE lies
+# beyond LIMIT either way, by default the numbers MEASURED shows before its parenthesis.
 row() {
-    printf '%-40s %-10s %-25s %s\n' "$1" "$2" "$3" "$(awk -v l="$4" 'BEGIN {
-        for (i = 1; i < ARGC; i++) missed += ARGV[i] + 0 > l + 0 || -ARGV[i] > l + 0
-        print missed ? "MISSED" : "met" }' "${@:5}")"
+    local values=${3%%(*}
+    [ $# -eq 4 ] || values=${*:5}
+    printf '%-40s %-10s %-25s %s\n' "$1" "$2" "$3" "$(awk -v m="$values" -v l="$4" 'BEGIN {
+        for (n = split(m, v, " "); n > 0; n--)
+            missed += v[n] ~ /^[-+]?[0-9]/ && (v[n] + 0 > l + 0 || -v[n] > l + 0)
+        print missed ? "MISSED" : "met" }')"
 }
 echo "== The figures as the README's table gives them (probes at nice -20)"
-printf '%-40s %-10s %-25s\n' What Target Measured
-row "Single-player tick, 290 segments" "<= 1 ms" "$single ms ($single_ir M instr.)" 1 "$single"
-row "Two-player tick, two snakes of 145" "<= 1 ms" "$two ms ($two_ir M instr.)" 1 "$two"
-row "Tick period at 100 / 50 ms: mean error" "<= 0.5 %" "$error100 / $error50 %" 0.5 "$error100" \
-    "$error50"
+printf '%-40s %-10s %-25s %s\n' What Target Measured ""
+row "Single-player tick, 290 segments" "<= 1 ms" "$single ms ($single_ir M instr.)" 1
+row "Two-player tick, two snakes of 145" "<= 1 ms" "$two ms ($two_ir M instr.)" 1
+row "Tick period at 100 / 50 ms: mean error" "<= 0.5 %" "$error100 / $error50 %" 0.5
 row "Tick period at 100 / 50 ms: p99 jitter" "<= 2 ms" \
     "$(printf '%.1f / %.1f' "$jitter100" "$jitter50") ms" 2 "$jitter100" "$jitter50"
-row "Menu idle for $idle s" "no CPU" "$idle_ms ms" 0 "$idle_ms"
+row "Menu idle for $idle s" "no CPU" "$idle_ms ms" 0
 row "First frame / bare window's (Xvfb)" "<= 1.08x" \
-    "${first_ratio}x ($first_median / $first_window ms)" 1.08 "$first_ratio"
+    "${first_ratio}x ($first_median / $first_window ms)" 1.08
 row "  the same under load" "<= 1.08x" \
-    "${loaded_ratio}x ($loaded_median / $loaded_window ms)" 1.08 "$loaded_ratio"
-row "Instructions to first frame / bare's" "<= 1.20x" "${ir_ratio}x ($ir / $ir_bare M)" 1.20 \
-    "$ir_ratio"
-row "Threads at first frame" "<= bare's" "$threads (bare window $threads_bare)" "$threads_bare" \
-    "$threads"
-row "Peak resident memory" "<= 40 MB" "$peak MB" 40 "$peak"
+    "${loaded_ratio}x ($loaded_median / $loaded_window ms)" 1.08
+row "Instructions to first frame / bare's" "<= 1.20x" "${ir_ratio}x ($ir / $ir_bare M)" 1.20
+row "Threads at first frame" "<= bare's" "$threads (bare window $threads_bare)" "$threads_bare"
+row "Peak resident memory" "<= 40 MB" "$peak MB" 40

@@ -18,10 +18,9 @@ declare -A program=([game]=$work/quenbarsnake [bare]=build/bench/bare_window)
 
 # A virtual X server of its own, with a black root, so that a window nobody has painted yet reads
 # as black; it prints its display once it takes clients.
-exec 3< <(exec tests/window/with-xvfb.sh -screen 0 1024x768x24 -br)
+read -r DISPLAY < <(exec tests/window/with-xvfb.sh -screen 0 1024x768x24 -br) ||
+    { echo "no X server" >&2; exit 1; }
 server=$!
-read -r DISPLAY <&3 || { echo "no X server" >&2; exit 1; }
-exec 3<&-
 # Both start as in an X session, where the game first looks for a display that answers.
 export DISPLAY
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET
@@ -43,10 +42,9 @@ traced() {
 
 # Interleaved, each in turn going first, so that a change in the machine's load meets both; the
 # probe kills each at its first frame.
+order=(game bare)
 for run in $(seq 0 "$runs"); do
-    order=(game bare)
-    ((run % 2 == 0)) || order=(bare game)
-    for which in "${order[@]}"; do
+    for which in "${order[run % 2]}" "${order[1 - run % 2]}"; do
         line=$("$probe" --kill "${program[$which]}")
         ((run == 0)) || echo "$line" >>"$work/$which"
     done
@@ -54,9 +52,8 @@ done
 frame_game=$(median first-frame game) frame_bare=$(median first-frame bare)
 echo "first frame: game median $frame_game ms, bare window $frame_bare ms," \
     "ratio $(ratio "$frame_game" "$frame_bare") of $runs interleaved runs"
-for which in game bare; do
-    echo "$which first frames: $(field first-frame <"$work/$which" | sort -g | tr '\n' ' ')"
-done
+echo "game first frames: $(field first-frame <"$work/game" | sort -g | tr '\n' ' ')"
+echo "bare first frames: $(field first-frame <"$work/bare" | sort -g | tr '\n' ' ')"
 echo "threads at first frame: game $(median threads game), bare window $(median threads bare)"
 echo "page faults to first frame: game $(median faults game), bare window $(median faults bare)"
 "$frames_only" && exit 0

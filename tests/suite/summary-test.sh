@@ -1,9 +1,8 @@
 #!/bin/sh
-# The closing lines of test.sh, from the JUnit report of a real ctest run of a few small entries:
-# one that passes and runs a case, one that skips that case as a test case skips, with marks that
-# the report escapes, one skipped through the skip code, one whose name carries a parameter note,
-# one disabled and one that fails. Skipped and disabled entries are counted neither as passed nor
-# as failed, and each one's line gives its reason and where the same case passed.
+# The closing lines of test.sh, from the JUnit report of a real ctest run: entries that pass and
+# run a case, skip it as a test case skips (with marks the report escapes), skip by exit code,
+# carry a parameter note, are disabled, and fail. Skipped and disabled ones count as neither
+# passed nor failed; each one's line gives its reason and where the same case passed.
 set -eu
 summary=$1
 dir=$(mktemp -d)

@@ -19,20 +19,17 @@ awk '
     /<testcase / {
         current = attribute("name")
         status = attribute("status")
+        # Neither run nor failed is skipped; a disabled test gives that as its reason.
         if (status == "run") passed++
         else if (status == "fail") failed++
-        else {
-            skip[++skipped] = current
-            reason[current] = status == "disabled" ? "disabled" : ""
-        }
+        else reason[skip[++skipped] = current] = status == "disabled" ? "disabled" : ""
         prev = ""
     }
     /<system-out>/ { output = 1; sub(/.*<system-out>/, "") }
     output {
-        line = $0
-        ended = sub(/<\/system-out>.*/, "", line)
-        line = unescape(line)
-        # The reason follows the first "Skipped" line, unless ctest only echoes the skip.
+        ended = sub(/<\/system-out>.*/, "")
+        line = unescape($0)
+        # The reason follows the first "Skipped" line, unless that is the mark GoogleTest prints.
         if (prev ~ /: Skipped$/ && reason[current] == "" && line !~ /^\[  SKIPPED \]/)
             reason[current] = line
         prev = line
@@ -46,10 +43,10 @@ awk '
         if (!suite) { print "no test suite in " ARGV[1] > "/dev/stderr"; exit 1 }
         printf "suite: %d passed, %d failed, %d skipped\n", passed, failed, skipped
         for (i = 1; i <= skipped; ++i) {
-            shown = skip[i]
-            sub(/  +#.*$/, "", shown)
-            printf "%s: skipped: %s; %s\n", shown, reason[skip[i]] == "" ? "no reason given" : reason[skip[i]],
-                shown in passedIn ? "passed in " passedIn[shown] : "runs in no other entry"
+            why = reason[skip[i]] == "" ? "no reason given" : reason[skip[i]]
+            sub(/  +#.*$/, "", skip[i])
+            printf "%s: skipped: %s; %s\n", skip[i], why,
+                skip[i] in passedIn ? "passed in " passedIn[skip[i]] : "runs in no other entry"
         }
     }
 ' "$1"

@@ -4,8 +4,7 @@
 # one of those tests' game processes for 0.2 to 1 second. Every pass must be green.
 #   tests/suite/under-load.sh [BUILD [PASSES]]        (default: build, 3 passes)
 set -euo pipefail
-build=$(readlink -f "${1:-build}")
-passes=${2:-3}
+build=$(readlink -f "${1:-build}") passes=${2:-3}
 [ -f "$build/CTestTestfile.cmake" ] || { echo "no tests configured in $build" >&2; exit 2; }
 burners=() tests="" staller="" failed=0
 # Whatever it started goes with it: the busy loops, the staller, which resumes what it paused,

@@ -11,7 +11,7 @@ cmake --build --preset fuzz
 built=$SECONDS
 cd build-sanitized/fuzz
 
-# All at once: each is bounded by time, and together they keep both processors busy.
+# All at once, each bounded by time, its log in TARGET.log; together they keep both processors busy.
 targets=(parse_integer read write) pids=()
 for target in "${targets[@]}"; do
     mkdir -p "corpus/$target" "findings/$target"

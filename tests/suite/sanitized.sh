@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and its tests again in build-sanitized, with clang, under AddressSanitizer and
 # UndefinedBehaviorSanitizer (any finding stops the program that made it), and runs the suite
-# there, but for the set-up entries, which check scripts and builds of their own and have run in
-# the plain suite; the soak in it plays a million ticks this way.
+# there; the soak in it plays a million ticks this way. The set-up entries are left out: they
+# check scripts and builds of their own, which the plain suite has run already.
 #   tests/suite/sanitized.sh [--build]    (--build: only configure and build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -71,6 +71,9 @@ done
 pick ir startup "instructions to" game 1e6 1
 pick ir_bare startup "instructions to" window 1e6 1
 pick ir_ratio startup "instructions to" ratio
+for probe in startup loaded; do pick "${probe}_text_ratio" "$probe" "first frame beside" ratio; done
+pick ir_text startup "instructions beside" words: 1e6 1
+pick ir_text_ratio startup "instructions beside" ratio
 pick threads startup "threads at" game
 pick threads_bare startup "threads at" window
 pick peak startup "peak resident" memory:
@@ -97,6 +100,10 @@ row "First frame / bare window's (Xvfb)" "<= 1.08x" \
     "${first_ratio}x ($first_median / $first_window ms)" 1.08
 row "  the same under load" "<= 1.08x" \
     "${loaded_ratio}x ($loaded_median / $loaded_window ms)" 1.08
+# The bare window showing the menu's words: the floor of a window that must set them; no target.
+words() { printf '%-40s %-10s %s\n' "  / bare window's with the menu's words" - "$1"; }
+words "${startup_text_ratio}x (under load ${loaded_text_ratio}x)"
 row "Instructions to first frame / bare's" "<= 1.20x" "${ir_ratio}x ($ir / $ir_bare M)" 1.20
+words "${ir_text_ratio}x ($ir / $ir_text M)"
 row "Threads at first frame" "<= bare's" "$threads (bare window $threads_bare)" "$threads_bare"
 row "Peak resident memory" "<= 40 MB" "$peak MB" 40

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under Xvfb, the game's start-up beside that of a bare Qt window of the same size, the floor any
-# Qt program starts from: both start in turn RUNS times, after one start each to warm the file
+# Qt program starts from, and of that window showing the menu's words, the floor of a program
+# that must set them: all three start in turn RUNS times, after one start each to warm the file
 # cache, and up to the first frame their medians of time, threads and page faults are compared,
 # then their system calls (strace) and instructions (callgrind). Then the CPU time of the menu
 # idling for IDLE seconds, and the peak memory of that run as it plays a round and quits. With
@@ -14,7 +15,8 @@ runs=${1:-7} idle=${2:-10} probe=build/bench/startup_probe work=$(mktemp -d) gam
 trap 'rm -rf "$work"; kill $game $server 2>/dev/null' EXIT
 # The program with the shipped settings file beside it, in a folder of its own.
 cp build/quenbarsnake assets/Snake.ini "$work/"
-declare -A program=([game]=$work/quenbarsnake [bare]=build/bench/bare_window)
+declare -A program=([game]=$work/quenbarsnake [bare]=build/bench/bare_window
+    [text]=build/bench/bare_window) option=([text]=--text)
 
 # A virtual X server of its own, with a black root, so that a window nobody has painted yet reads
 # as black; it prints its display once it takes clients.
@@ -36,16 +38,18 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 # first frame, and waits for COMMAND to end.
 traced() {
     local pid
-    pid=$("$probe" --kill "${@:2}" "${program[$1]}" | field pid)
+    # shellcheck disable=SC2086 # the program's option, if any
+    pid=$("$probe" --kill "${@:2}" "${program[$1]}" ${option[$1]:-} | field pid)
     while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
 }
 
-# Interleaved, each in turn going first, so that a change in the machine's load meets both; the
+# Interleaved, each in turn going first, so that a change in the machine's load meets all; the
 # probe kills each at its first frame.
-order=(game bare)
+order=(game bare text)
 for run in $(seq 0 "$runs"); do
-    for which in "${order[run % 2]}" "${order[1 - run % 2]}"; do
-        line=$("$probe" --kill "${program[$which]}")
+    for which in "${order[run % 3]}" "${order[(run + 1) % 3]}" "${order[(run + 2) % 3]}"; do
+        # shellcheck disable=SC2086 # the program's option, if any
+        line=$("$probe" --kill "${program[$which]}" ${option[$which]:-})
         ((run == 0)) || echo "$line" >>"$work/$which"
     done
 done
@@ -54,11 +58,14 @@ echo "first frame: game median $frame_game ms, bare window $frame_bare ms," \
     "ratio $(ratio "$frame_game" "$frame_bare") of $runs interleaved runs"
 echo "game first frames: $(field first-frame <"$work/game" | sort -g | tr '\n' ' ')"
 echo "bare first frames: $(field first-frame <"$work/bare" | sort -g | tr '\n' ' ')"
+frame_text=$(median first-frame text)
+echo "first frame beside the bare window with the menu's words: $frame_text ms, ratio" \
+    "$(ratio "$frame_game" "$frame_text")"
 echo "threads at first frame: game $(median threads game), bare window $(median threads bare)"
 echo "page faults to first frame: game $(median faults game), bare window $(median faults bare)"
 "$frames_only" && exit 0
 
-for which in game bare; do
+for which in game bare text; do
     traced "$which" strace -f -c -o "$work/$which.strace"
     # Counted up to the first picture Qt sends to the X server.
     traced "$which" valgrind --tool=callgrind --dump-before=xcb_shm_put_image \
@@ -69,6 +76,8 @@ instructions() { awk '/^totals:/ { print $2 }' "$work/$1.callgrind.1"; }
 echo "system calls to first frame: game $(calls game), bare window $(calls bare)"
 echo "instructions to first frame: game $(instructions game), bare window" \
     "$(instructions bare), ratio $(ratio "$(instructions game)" "$(instructions bare)")"
+echo "instructions beside the bare window with the menu's words: $(instructions text), ratio" \
+    "$(ratio "$(instructions game)" "$(instructions text)")"
 
 # The CPU time (utime + stime, in clock ticks) of the idle menu, then the peak memory over the
 # whole run: the menu, a round of a few seconds, back, and "Beenden".

@@ -1,72 +1,49 @@
 # shellcheck shell=bash
 # Steering snake 2 through keyboard groups of the X server, sourced after the harness: the locked
-# group set while a game runs, as a layout switcher does, a record of the presses a window gets,
-# by key code and by what they type in the group the server had at the press, and the steps of a
-# round steered so.
+# group switched while a game runs, as a layout switcher does, and a record of the presses a
+# window gets, by key code and by what they type in the group the server had at the press.
 # xdotool cannot switch groups itself: around each key it sends, it locks the group it looks the
 # key up in, the first for a key code, and then the one it found. So the presses here name what
 # they type, which xdotool finds in the locked group, and the record shows the key code used.
 
-# A small X client of the test's own, built once: "xkb-group N" locks group n (0 the first);
-# either way it prints the locked group.
-_xkb_group() {
-    local tool
-    tool="$(scratch)/xkb-group"
-    [ -x "$tool" ] || _build_xkb_group "$tool"
-    "$tool" "$@"
-}
-_build_xkb_group() {
-    c++ -x c++ -o "$1" - -lX11 <<'CPP' || fail "could not build the group switcher"
-#include <X11/XKBlib.h>
-#include <cstdio>
-#include <cstdlib>
+# The build makes the group switcher among the window tests' clients, beside the pixel reader's.
+# shellcheck disable=SC2154 # the harness's
+_xkb_group="$(dirname "${_pixels[-1]}")/../window/clients/xkb-group"
+[ -x "$_xkb_group" ] || fail "no group switcher at $_xkb_group; the build makes it"
 
-int main(int argc, char** argv) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return 1;
-    if (argc > 1)
-        XkbLockGroup(display, XkbUseCoreKbd, std::atoi(argv[1]));
-    XkbStateRec state;
-    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success)
-        return 1;
-    std::printf("%d\n", state.locked_group);
-    XCloseDisplay(display);
-    return 0;
-}
-CPP
-}
-
-# lock_group N: locks group n of the X server's keymap and waits until the server has it.
+# lock_group N: locks group n (0 the first) of the X server's keymap, and waits until it has it.
 lock_group() {
-    _xkb_group "$1" >/dev/null || fail "could not lock group $1"
+    "$_xkb_group" "$1" >/dev/null || fail "could not lock group $1"
     wait_for "the X server did not lock group $1" _group_locked "$1" >/dev/null
 }
 _group_locked() {
     local group
-    group=$(_xkb_group) || group="none"
+    group=$("$_xkb_group") || group="none"
     saw "the X server's locked group: $group"
     [ "$group" = "$1" ]
 }
 
-# record_keys WINDOW: from now on, records the key presses the window gets; called by the test
-# itself, not in $(...).
+# record_keys WINDOW: from now on, records the key presses the window gets; called in the test's
+# shell. Until the record shows one, it presses Shift, which neither menu nor round heeds.
 record_keys() {
-    : >"$(scratch)/keys.log"
     xev -id "$1" -event keyboard >"$(scratch)/keys.log" 2>&1 &
     at_exit kill "$!"
     wait_for "no key presses of window $1 recorded" _recording "$1"
 }
-# Whether presses are recorded yet; if not, presses Shift, which neither menu nor round heeds.
 _recording() {
     saw "no press recorded"
     [ -n "$(_presses)" ] && return 0
     press "$1" Shift_L
     return 1
 }
+# The presses recorded so far, one a line as "KEYCODE KEYSYM".
+_presses() {
+    sed -n '/^KeyPress/{n;n;s/.*keycode \([0-9]*\) (keysym [^,]*, \([^)]*\)).*/\1 \2/p}' \
+        "$(scratch)/keys.log"
+}
 
-# press_typing WINDOW KEYSYM KEYCODE: presses the key that types the keysym in the locked
-# group, and waits until the window has got it, failing unless it came by that key code.
+# press_typing WINDOW KEYSYM KEYCODE: presses the key that types the keysym in the locked group,
+# and waits until the window has got it, failing unless it came by that key code.
 press_typing() {
     local before got
     before=$(_presses | wc -l)
@@ -79,11 +56,6 @@ _press_after() {
     got=$(_presses | sed -n "$(($1 + 1))p")
     saw "presses so far: $(_presses | tr '\n' ';')"
     [ -n "$got" ] && echo "$got"
-}
-# The presses recorded so far, one a line as "KEYCODE KEYSYM".
-_presses() {
-    sed -n '/^KeyPress/{n;n;s/.*keycode \([0-9]*\) (keysym [^,]*, \([^)]*\)).*/\1 \2/p}' \
-        "$(scratch)/keys.log"
 }
 
 # steer_through WINDOW X Y STEP...: in a two-player round just started in the window, its client

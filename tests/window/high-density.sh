@@ -8,10 +8,9 @@ set -euo pipefail
 # shellcheck source=tests/window/harness.sh
 source "$(dirname "$0")/harness.sh" "$2" "$3"
 work=$(scratch)
-display=$(start_x)
-export DISPLAY=$display
-# No items, and ticks of six seconds, so that a look after the first one never comes as late as
-# the second.
+export DISPLAY
+DISPLAY=$(start_x)
+# Ticks of six seconds, so that a look after the first one never comes as late as the second.
 game=$(quiet_copy "$1" 6000)
 
 # menu_at SCALE: the game started at that scale, and its menu, once drawn, kept as menu-SCALE.png.
@@ -23,36 +22,30 @@ menu_at() {
 }
 # The width and height of Einzelspieler's red letters at the scale, as "W H".
 red_letters() {
-    local box ink w h
+    local box ink
     read -ra box <<<"$(reader box Einzelspieler 0 0 "$1")"
     ink=$(reader ink "$work/menu-$1.png" "${box[@]}" '#FF0000')
-    IFS=x read -r w h <<<"${ink%%+*}"
-    echo "$w $h"
+    ink=${ink%%+*}
+    echo "${ink/x/ }"
 }
 
 menu_at 1
 stop_game
 menu_at 2
-name=$(xdotool getwindowname "$wid")
-[ "$name" = "$(caption)" ] || fail "caption" "$name"
-size=$(window_size "$wid")
-[ "$size" = 704x544 ] || fail "size at scale 2" "$size"
-size=$(reader size "$work/menu-2.png")
-[ "$size" = 704x544 ] || fail "screenshot size" "$size"
+seen="$(xdotool getwindowname "$wid"), $(window_size "$wid"), $(reader size "$work/menu-2.png")"
+[ "$seen" = "$(caption), 704x544, 704x544" ] || fail "caption, size and screenshot size" "$seen"
 # The frame around the menu panel and the logo are their pictures, doubled.
 seen=$(reader menu "$work/menu-2.png" 0 0 2) || fail "menu not doubled" "$seen"
 
-# "Einzelspieler": the red letters twice as wide and high as at the normal density, within what
+# Einzelspieler's red letters twice as wide and high as at the normal density, within what
 # hinting at another size moves them, and finer than 2 x 2 blocks.
 read -r w1 h1 <<<"$(red_letters 1)"
 read -r w2 h2 <<<"$(red_letters 2)"
 ((w1 > 50 && h1 > 8)) || fail "no red caption at scale 1: ${w1}x${h1}"
-for pair in "$w1 $w2" "$h1 $h2"; do
-    read -r one two <<<"$pair"
-    off=$((two - 2 * one))
-    [ "${off#-}" -le $((one / 10 + 2)) ] ||
-        fail "caption ${w2}x${h2} at scale 2 is not twice ${w1}x${h1}"
-done
+twice() { local off=$(($2 - 2 * $1)) && [ "${off#-}" -le $(($1 / 10 + 2)) ]; }
+if ! twice "$w1" "$w2" || ! twice "$h1" "$h2"; then
+    fail "caption ${w2}x${h2} at scale 2 is not twice ${w1}x${h1}"
+fi
 read -ra box <<<"$(reader box Einzelspieler 0 0 2)"
 fine=$(reader blocks "$work/menu-2.png" "${box[@]}" 2)
 [ "$fine" -gt 200 ] || fail "caption drawn coarsely: $fine pixels finer than a block"

@@ -15,11 +15,11 @@ prefix="$work/home \$dir/.local"
 folder="$prefix/lib/quenbarsnake"
 manifest="$build/install_manifest.txt"
 # A real install's manifest in the build folder is put back.
-put_back_manifest() {
-    if [ -f "$work/manifest" ]; then mv "$work/manifest" "$manifest"; else rm -f "$manifest"; fi
-}
-at_exit put_back_manifest
-[ -f "$manifest" ] && cp "$manifest" "$work/manifest"
+if [ -f "$manifest" ]; then
+    cp "$manifest" "$work/manifest" && at_exit mv "$work/manifest" "$manifest"
+else
+    at_exit rm -f "$manifest"
+fi
 
 install_into() {
     cmake --install "$build" --prefix "$1" >"$work/install.log" 2>&1 ||
@@ -52,10 +52,11 @@ grep -q "Keeping: $folder/Snake.ini" "$work/install.log" || fail "no word of kee
 
 # Decoy settings files in the folders it must not look in.
 printf '[Einstellungen]\nSchwierigkeitsgrad=2\n' >"$work/decoy.ini"
-for d in "$work" "$prefix/bin"; do cp "$work/decoy.ini" "$d/Snake.ini"; done
+decoys=("$work/Snake.ini" "$prefix/bin/Snake.ini")
+for d in "${decoys[@]}"; do cp "$work/decoy.ini" "$d"; done
 
-display=$(start_x)
-export DISPLAY=$display
+export DISPLAY
+DISPLAY=$(start_x)
 # The menu entry, as the desktop runs it, from the scratch folder.
 (cd "$work" && QT_QPA_PLATFORM=xcb gio launch "$entry" >/dev/null 2>&1)
 wid=$(game_window)
@@ -67,9 +68,7 @@ class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 wait_for "no menu" shows_entry "$wid" Einzelspieler
 quit_saving "$wid" "$folder/Snake.ini"
 grep -qx '; mine' "$folder/Snake.ini" || fail "player's file rewritten"
-for d in "$work" "$prefix/bin"; do
-    cmp -s "$d/Snake.ini" "$work/decoy.ini" || fail "$d/Snake.ini touched"
-done
+for d in "${decoys[@]}"; do cmp -s "$d" "$work/decoy.ini" || fail "$d touched"; done
 
 # A moved tree starts through its launcher, and reads only the Snake.ini beside the program:
 # without it, the missing-file box comes up.
@@ -86,7 +85,7 @@ stop_game
 
 # Uninstalling removes everything installed but the player's Snake.ini.
 xargs -d '\n' rm -f <"$manifest"
-rm "$prefix/bin/Snake.ini"
+rm "${decoys[1]}"
 left=$(find "$prefix" -type f)
 [ "$left" = "$folder/Snake.ini" ] || fail "left after uninstalling: $left"
 echo "install test passed"

@@ -10,10 +10,7 @@
 # Either way the server goes when this script does.
 set -euo pipefail
 options=()
-while [ $# -gt 0 ] && [ "$1" != -- ]; do
-    options+=("$1")
-    shift
-done
+while [ $# -gt 0 ] && [ "$1" != -- ]; do options+=("$1") && shift; done
 [ $# -eq 0 ] || shift
 [[ " ${options[*]} " == *" -screen "* ]] || options=(-screen 0 1280x1024x24 "${options[@]}")
 
@@ -22,25 +19,19 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait || true; rm -rf "$work"' EXIT
 trap "exit 143" INT TERM
 
+# Xvfb writes its number once it takes clients, which may take a while on a busy machine; if it
+# ends first, the read ends empty at once.
+mkfifo "$work/display"
 Xvfb -displayfd 3 -nolisten tcp -noreset "${options[@]}" 3>"$work/display" 2>"$work/log" &
-xvfb=$!
-# It writes the number once it takes clients; a busy machine may take a while.
-end=$((SECONDS + 60))
-until [ -s "$work/display" ]; do
-    if ! kill -0 "$xvfb" 2>/dev/null || ((SECONDS >= end)); then
-        echo "with-xvfb: Xvfb ${options[*]} did not start: $(tail -n 3 "$work/log")" >&2
-        exit 1
-    fi
-    sleep 0.05
-done
-display=":$(cat "$work/display")"
+read -r -t 60 number <"$work/display" ||
+    { echo "with-xvfb: Xvfb ${options[*]} did not start: $(tail -n 3 "$work/log")" >&2 && exit 1; }
 
 if [ $# -eq 0 ]; then
-    echo "$display"
-    wait "$xvfb" || true
-    echo "with-xvfb: Xvfb on $display ended" >&2
+    echo ":$number"
+    wait || true
+    echo "with-xvfb: Xvfb on :$number ended" >&2
     exit 1
 fi
 # In the background, so that a signal stops it at once; with the caller's input all the same.
-DISPLAY=$display "$@" <&0 &
+DISPLAY=:$number "$@" <&0 &
 wait $!

@@ -6,16 +6,14 @@
 set -euo pipefail
 # shellcheck source=tests/window/harness.sh
 source "$(dirname "$0")/harness.sh" "$2" "$3"
-display=$(start_x)
-export DISPLAY=$display
+export DISPLAY
+DISPLAY=$(start_x)
 game=$(quiet_copy "$1")
 start_game QT_QPA_PLATFORM=xcb "$game"
 wid=$(game_window)
 
-name=$(xdotool getwindowname "$wid")
-[ "$name" = "$(caption)" ] || fail "caption" "$name"
-size=$(window_size "$wid")
-[ "$size" = 352x272 ] || fail "client size" "$size"
+seen="$(xdotool getwindowname "$wid"), $(window_size "$wid")"
+[ "$seen" = "$(caption), 352x272" ] || fail "caption and client size" "$seen"
 wait_for "no menu over the board" shows_menu_in "$wid"
 plays_and_saves x11 "$wid"
 echo "x11 smoke test passed"

@@ -1,17 +1,15 @@
 # shellcheck shell=bash
-# Steering snake 2 through keyboard groups of the X server, sourced after the harness: the locked
-# group switched while a game runs, as a layout switcher does, and a record of the presses a
-# window gets, by key code and by what they type in the group the server had at the press.
-# xdotool cannot switch groups itself: around each key it sends, it locks the group it looks the
-# key up in, the first for a key code, and then the one it found. So the presses here name what
-# they type, which xdotool finds in the locked group, and the record shows the key code used.
+# Steering snake 2 through the X server's keyboard groups, sourced after the harness. Around each
+# key it sends, xdotool locks the group it looks the key up in, the first for a key code, and then
+# the one it found; so the presses here name what they type in the group locked, and the window's
+# record of presses shows the key code they came by.
 
-# The build makes the group switcher among the window tests' clients, beside the pixel reader's.
+# The group switcher, among the window tests' clients the build makes beside the pixel reader's.
 # shellcheck disable=SC2154 # the harness's
 _xkb_group="$(dirname "${_pixels[-1]}")/../window/clients/xkb-group"
 [ -x "$_xkb_group" ] || fail "no group switcher at $_xkb_group; the build makes it"
 
-# lock_group N: locks group n (0 the first) of the X server's keymap, and waits until it has it.
+# lock_group N: locks group n (0 the first) of the X server's keymap, as a layout switcher does.
 lock_group() {
     "$_xkb_group" "$1" >/dev/null || fail "could not lock group $1"
     wait_for "the X server did not lock group $1" _group_locked "$1" >/dev/null
@@ -23,8 +21,8 @@ _group_locked() {
     [ "$group" = "$1" ]
 }
 
-# record_keys WINDOW: from now on, records the key presses the window gets; called in the test's
-# shell. Until the record shows one, it presses Shift, which neither menu nor round heeds.
+# record_keys WINDOW: records the key presses the window gets from now on; called in the test's
+# shell. It presses Shift, which neither menu nor round heeds, until the record shows one.
 record_keys() {
     xev -id "$1" -event keyboard >"$(scratch)/keys.log" 2>&1 &
     at_exit kill "$!"
@@ -52,18 +50,14 @@ press_typing() {
     [ "$got" = "$3 $2" ] || fail "$2 did not come by key code $3" "key code and keysym: $got"
 }
 _press_after() {
-    local got
-    got=$(_presses | sed -n "$(($1 + 1))p")
     saw "presses so far: $(_presses | tr '\n' ';')"
-    [ -n "$got" ] && echo "$got"
+    _presses | sed -n "$(($1 + 1))p" | grep .
 }
 
-# steer_through WINDOW X Y STEP...: in a two-player round just started in the window, its client
-# area at (x, y), follows snake 2's head through the first tick, which takes it straight on, and
-# then, right after each tick is seen, takes a step: it locks a group, presses a key and sees
-# where the head goes at the next tick. A key pressed that early in a tick is handled before its
-# end, however busy the machine. A step is "GROUP KEYSYM KEYCODE WAY": the key that types the
-# keysym in that group, by that key code, and the way snake 2 should go.
+# steer_through WINDOW X Y STEP...: in a two-player round just started, its client area at (x, y),
+# snake 2 goes straight at the first tick; right after each tick seen, a step "GROUP KEYSYM KEYCODE
+# WAY" locks the group and presses the key, early enough for the tick however busy the machine,
+# and the head must go that way at the next tick.
 steer_through() {
     local wid=$1 x=$2 y=$3 step group keysym keycode expected seen went column row
     shift 3

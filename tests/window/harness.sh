@@ -1,9 +1,7 @@
 # shellcheck shell=bash
-# The harness of the tests in real windows and of the screenshot script:
-#   source tests/window/harness.sh PIXEL-READER OUTPUT-FOLDER
-# A clean environment and a scratch folder; servers, the game, keys, and waits for what a window
-# shows, read from screenshots by the pixel reader. A failure says what was seen last and keeps
-# that picture and the game's messages in the output folder; at exit all is stopped and removed.
+# The harness of the tests in real windows:  source harness.sh PIXEL-READER OUTPUT-FOLDER
+# Servers, the game, keys, and waits for what a window shows, read from screenshots by the pixel
+# reader. A failure keeps what was seen last in the output folder; at exit all is stopped.
 
 # A cross build names its emulator in $PROGRAM_EMULATOR, a command line that runs what it built.
 read -ra _emulator <<<"${PROGRAM_EMULATOR:-}"
@@ -18,11 +16,8 @@ rm -f "$_out"/*.png "$_out/game.log"
 
 scratch() { echo "$_work"; }
 
-# saw WHAT [PICTURE]: what the last look saw, and the picture it looked at, for a failure.
-saw() {
-    printf '%s\n' "$1" >"$_work/seen"
-    [ $# -lt 2 ] || _looked_at "$2"
-}
+# saw WHAT [PICTURE]: what the last look saw, and in which picture, for a failure to show.
+saw() { printf '%s\n' "$1" >"$_work/seen" && { [ $# -lt 2 ] || _looked_at "$2"; }; }
 _looked_at() { printf '%s\n' "$1" >"$_work/seen-picture"; }
 last_seen() { cat "$_work/seen" 2>/dev/null || echo "nothing yet"; }
 
@@ -37,9 +32,8 @@ fail() {
 }
 _keep() { [ ! -s "$1" ] || { cp "$1" "$_out/$2" && echo "  $3: $_out/$2" >&2; }; }
 
-# wait_for WHAT CHECK [ARG...]: runs the check in this shell until it succeeds, and prints what it
-# printed then; a check not there yet says what it saw (saw). Fails with WHAT after 60 seconds,
-# long enough for a stalled, busy machine.
+# wait_for WHAT CHECK [ARG...]: runs the check in this shell until it succeeds, printing what it
+# printed then; fails with WHAT after 60 seconds, long enough for a stalled, busy machine.
 wait_for() {
     local end=$((SECONDS + 60)) value
     value=$(mktemp -p "$_work")
@@ -53,12 +47,9 @@ wait_for() {
 }
 
 # Nothing of the caller's desktop reaches the game; each test names what it uses.
-for _name in $(compgen -e); do
-    case $_name in
-    QT_* | WAYLAND_* | GDK_* | XDG_SESSION_* | XDG_CURRENT_DESKTOP | DESKTOP_SESSION | \
-        DISPLAY | XAUTHORITY | XCURSOR_* | DBUS_SESSION_BUS_ADDRESS) unset "$_name" ;;
-    esac
-done
+# shellcheck disable=SC2046 # the names, a word each
+unset $(compgen -e | grep -E '^(QT|WAYLAND|GDK|XDG_SESSION|XCURSOR)_') DISPLAY XAUTHORITY \
+    XDG_CURRENT_DESKTOP DESKTOP_SESSION DBUS_SESSION_BUS_ADDRESS
 export XDG_RUNTIME_DIR="$_work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -67,8 +58,7 @@ at_exit() { _undo+=("$(printf '%q ' "$@")"); }
 # stop_at_exit PID: a server to stop at exit, after the undo commands; from anywhere.
 stop_at_exit() { echo "$1" >>"$_work/servers"; }
 
-# serve NAME READY COMMAND [ARG...]: starts a server, its output in NAME.log (kept in the output
-# folder), and waits until "READY PID NAME" succeeds; fails if the server ends first.
+# serve NAME READY COMMAND [ARG...]: a server, its output kept in NAME.log, once "READY PID NAME".
 serve() {
     "${@:3}" >"$_work/$1.log" 2>&1 &
     stop_at_exit $!
@@ -116,8 +106,8 @@ start_x() {
 }
 _x_display() { grep -q '^:[0-9]' "$_work/$2.log"; }
 
-# quiet_copy PROGRAM [TICK]: prints the path of a copy of the program with settings of its own.
-# Ticks of ten seconds by default: a look after the first never comes as late as the second.
+# quiet_copy PROGRAM [TICK]: prints the path of a copy with settings of its own; ticks of ten
+# seconds by default, so that a look after the first never comes as late as the second.
 quiet_copy() {
     cp "$1" "$_work/quenbarsnake"
     quiet_settings "${2:-10000}"
@@ -142,14 +132,10 @@ start_game() {
 }
 game_pid() { echo "${_games[-1]}"; }
 # Stops the game started last.
-stop_game() {
-    kill "${_games[-1]}" 2>/dev/null || true
-    wait "${_games[-1]}" 2>/dev/null || true
-}
+stop_game() { kill "${_games[-1]}" 2>/dev/null || true; wait "${_games[-1]}" 2>/dev/null || true; }
 caption() { echo "vorlixSnake & vorlixTangle"; }
 
-# game_window [CAPTION]: the id of a visible X window of this caption, the game's by default,
-# once there; its program is stopped at exit.
+# game_window [CAPTION]: the id of a visible X window of this caption, the game's by default.
 # shellcheck disable=SC2120 # the caption is optional
 game_window() {
     local name=${1:-$(caption)}
@@ -169,8 +155,7 @@ window_pid() { if [[ $1 == *,* ]]; then game_pid; else xdotool getwindowpid "$1"
 # The client size of a window, as WIDTHxHEIGHT.
 window_size() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
 
-# press WINDOW KEY...: real key presses into the window, once it has the focus, without which
-# they would be lost.
+# press WINDOW KEY...: real key presses, once the window has the focus, so that none is lost.
 press() {
     wait_for "window $1 never got the focus" _focused "$1"
     xdotool key "${@:2}"
@@ -238,10 +223,7 @@ _level_moved() {
     saw "$changed pixels of the level line changed"
     [ "$changed" -gt 0 ]
 }
-_ended() {
-    saw "the program still running"
-    ! _running "$1"
-}
+_ended() { saw "the program still running" && ! _running "$1"; }
 # plays_and_saves NAME WINDOW: plays_a_round, then quit_saving, each said done under the name.
 plays_and_saves() {
     plays_a_round "$2"
@@ -253,8 +235,8 @@ plays_and_saves() {
 # ImageMagick 7 takes screenshots as "magick import", and may leave out the old name.
 if command -v import >/dev/null; then _import=(import); else _import=(magick import); fi
 
-# shoot WINDOW [FILE]: prints the file (by default shot.png) a screenshot of the X window went to,
-# which the next failure shows; a "window" "X,Y WxH" is that part of screen_shot FILE's picture.
+# shoot WINDOW [FILE]: prints the file (shot.png by default) a screenshot of the X window went to;
+# a "window" "X,Y WxH" is that part of the compositor's screen, as its screen_shot FILE takes it.
 shoot() {
     local picture=${2:-$_work/shot.png} x y w h
     if [[ $1 == *,* ]]; then

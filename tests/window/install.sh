@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Installing for one user, as the README says: the layout under a prefix (one with a blank and a
-# dollar sign in its path), a second install keeping the player's Snake.ini, the menu entry
-# starting the game from its own folder where it saves the level, a moved tree still starting,
-# and uninstalling by the manifest leaving only the Snake.ini.
+# Installing the program from its build folder for one user, as the README says: the layout under
+# a prefix with a blank and a dollar sign in its path, a second install keeping the player's
+# Snake.ini, the menu entry starting the game from its own folder where it saves the level, a
+# moved tree still starting, and uninstalling by the manifest leaving only the Snake.ini.
 #   install.sh PROGRAM PIXEL-READER OUTPUT-FOLDER BUILD-FOLDER SOURCE-FOLDER
-# It installs the program from its build folder.
 set -euo pipefail
 build=$4
 source_dir=$5

@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
-# A virtual X server of its own for a command: Xvfb on a display number it picks itself, so that
-# parallel runs never meet, which never resets, since a server resetting after its last client
-# left turns the next one away for a moment. Without a -screen option the screen is 1280x1024x24.
-#   tests/window/with-xvfb.sh [XVFB-OPTION...] -- COMMAND [ARG...]
-#       runs the command with DISPLAY naming the server, and ends with the command's status;
-#   tests/window/with-xvfb.sh [XVFB-OPTION...]
-#       prints the display, such as ":7", once the server takes clients, and keeps it until it
-#       is stopped.
+# A virtual X server of its own, on a display number Xvfb picks, so that parallel runs never meet,
+# and never reset, which would turn the next client away for a moment; 1280x1024x24 by default.
+#   with-xvfb.sh [XVFB-OPTION...] -- COMMAND [ARG...]   the command on it, ending with its status
+#   with-xvfb.sh [XVFB-OPTION...]   prints the display, such as ":7", and keeps it till stopped
 # Either way the server goes when this script does.
 set -euo pipefail
 options=()
@@ -19,8 +15,8 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait || true; rm -rf "$work"' EXIT
 trap "exit 143" INT TERM
 
-# Xvfb writes its number once it takes clients, which may take a while on a busy machine; if it
-# ends first, the read ends empty at once.
+# Xvfb writes its number once it takes clients, a while on a busy machine; if it ends first, the
+# read ends empty at once.
 mkfifo "$work/display"
 Xvfb -displayfd 3 -nolisten tcp -noreset "${options[@]}" 3>"$work/display" 2>"$work/log" &
 read -r -t 60 number <"$work/display" ||

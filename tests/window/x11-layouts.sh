@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Player 2's W on the keyboard layouts of the X server, pressed as a real key by its keycode
-# through XTEST: the key labelled W on Latin layouts, the key at the place of W on layouts that
-# type no Latin letters there. Each press comes just after a two-player round starts; after the
-# first tick snake 2's head is one cell up from its start if the press steered it, else one on
-# to the right. Then keymaps of two layouts, the group switched between presses within one round.
-# The two halves run as entries of their own, side by side.
+# Player 2's W on the X server's keyboard layouts, a real key pressed by key code through XTEST
+# just after a two-player round starts: the key labelled W on Latin layouts, the key at W's place
+# on layouts that type no Latin letters there. At the first tick snake 2's head is a cell up if
+# the press steered it, else a cell on to the right. Then keymaps of two layouts, the group
+# switched between presses within one round; the halves run as entries of their own.
 #   x11-layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER presses|groups
 set -euo pipefail
 here=$(dirname "$0")
@@ -29,17 +28,12 @@ two_players() {
 # Layout, key pressed (by key code: 25 the key between Q and E on a US keyboard, 52 where AZERTY
 # has its W, 59 where Dvorak has its W), whether it steers.
 presses=(
-    "us 25 up"
-    "de 25 up"
-    "fr 25 straight" # it types "z"
-    "fr 52 up"
-    "ru 25 up"
-    "ru,us 25 up" # the Cyrillic group is the active one
-    "il 25 up"    # it types an apostrophe
-    "ru shift+25 straight"
+    "us 25 up" "de 25 up" "fr 52 up" "ru 25 up" "ru shift+25 straight" "us(dvorak) 59 up"
+    "fr 25 straight"         # it types "z"
+    "ru,us 25 up"            # the Cyrillic group is the active one
+    "il 25 up"               # it types an apostrophe
     "us(dvorak) 25 straight" # it types a comma
-    "us(dvorak) 59 up"
-    "us(colemak) 25 up" # Colemak leaves W in its place
+    "us(colemak) 25 up"      # Colemak leaves W in its place
 )
 presses() {
     local press layout key expected went

@@ -29,9 +29,9 @@ record_keys() {
     wait_for "no key presses of window $1 recorded" _recording "$1"
 }
 _recording() {
-    saw "no press recorded"
     [ -n "$(_presses)" ] && return 0
     press "$1" Shift_L
+    saw "no press recorded, and Shift pressed"
     return 1
 }
 # The presses recorded so far, one a line as "KEYCODE KEYSYM".
@@ -63,7 +63,8 @@ steer_through() {
     shift 3
     seen=$(wait_for "no first tick of the round" head_step "$wid" magenta start "$x" "$y")
     read -r went column row <<<"$seen"
-    [ "$went" = straight ] || fail "snake 2 went $went at the first tick, no key pressed"
+    [ "$went" = straight ] ||
+        fail "snake 2 went $went at the first tick, no key pressed" "head: $seen"
     for step; do
         read -r group keysym keycode expected <<<"$step"
         lock_group "$group"
@@ -72,7 +73,8 @@ steer_through() {
             head_step "$wid" magenta "$column,$row" "$x" "$y")
         read -r went column row <<<"$seen"
         [ "$went" = "$expected" ] ||
-            fail "group $group, key $keycode ($keysym): snake 2 went $went, not $expected"
+            fail "group $group, key $keycode ($keysym): snake 2 went $went, not $expected" \
+                "head: $seen"
         echo "group $group, key $keycode ($keysym): $went"
     done
 }

@@ -193,7 +193,10 @@ _reach_entry() {
     shows_entry "$@" && return 0
     [ -n "$_entry" ] && ((SECONDS >= _next_press)) || return 1
     [ -z "${before_menu_press:-}" ] || "$before_menu_press" "$1"
-    if [ "$_entry" = Einzelspieler ]; then press "$1" Down; else press "$1" Up; fi
+    local key=Up
+    [ "$_entry" != Einzelspieler ] || key=Down
+    press "$1" "$key"
+    saw "the red entry: $_entry, and $key pressed"
     _next_press=$((SECONDS + 3))
     return 1
 }

@@ -32,8 +32,8 @@ red_letters() {
 menu_at 1
 stop_game
 menu_at 2
-seen="$(xdotool getwindowname "$wid"), $(window_size "$wid"), $(reader size "$work/menu-2.png")"
-[ "$seen" = "$(caption), 704x544, 704x544" ] || fail "caption, size and screenshot size" "$seen"
+seen="$(window_size "$wid") $(reader size "$work/menu-2.png")"
+[ "$seen" = "704x544 704x544" ] || fail "window and screenshot size at scale 2" "$seen"
 # The frame around the menu panel and the logo are their pictures, doubled.
 seen=$(reader menu "$work/menu-2.png" 0 0 2) || fail "menu not doubled" "$seen"
 

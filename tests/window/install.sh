@@ -67,7 +67,9 @@ class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 wait_for "no menu" shows_entry "$wid" Einzelspieler
 quit_saving "$wid" "$folder/Snake.ini"
 grep -qx '; mine' "$folder/Snake.ini" || fail "player's file rewritten"
-for d in "${decoys[@]}"; do cmp -s "$d" "$work/decoy.ini" || fail "$d touched"; done
+for d in "${decoys[@]}"; do
+    cmp -s "$d" "$work/decoy.ini" || fail "$d touched" "$d: $(tr '\n' ' ' <"$d")"
+done
 
 # A moved tree starts through its launcher, and reads only the Snake.ini beside the program:
 # without it, the missing-file box comes up.

@@ -36,17 +36,17 @@ presses=(
     "us(colemak) 25 up"      # Colemak leaves W in its place
 )
 presses() {
-    local press layout key expected went
+    local press layout key expected seen
     for press in "${presses[@]}"; do
         read -r layout key expected <<<"$press"
         two_players "$layout"
         press "$wid" Return "$key"
-        went=$(wait_for "$layout, key $key: no first tick of the round" \
+        seen=$(wait_for "$layout, key $key: no first tick of the round" \
             head_step "$wid" magenta start)
-        went=${went%% *}
         stop_game
-        [ "$went" = "$expected" ] || fail "$layout, key $key: snake 2 went $went, not $expected"
-        echo "$layout, key $key: $went"
+        [ "${seen%% *}" = "$expected" ] ||
+            fail "$layout, key $key: snake 2 went ${seen%% *}, not $expected" "head: $seen"
+        echo "$layout, key $key: ${seen%% *}"
     done
 }
 

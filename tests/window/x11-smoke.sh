@@ -10,10 +10,10 @@ export DISPLAY
 DISPLAY=$(start_x)
 game=$(quiet_copy "$1")
 start_game QT_QPA_PLATFORM=xcb "$game"
+# Found by its exact caption.
 wid=$(game_window)
-
-seen="$(xdotool getwindowname "$wid"), $(window_size "$wid")"
-[ "$seen" = "$(caption), 352x272" ] || fail "caption and client size" "$seen"
+size=$(window_size "$wid")
+[ "$size" = 352x272 ] || fail "client size" "$size"
 wait_for "no menu over the board" shows_menu_in "$wid"
 plays_and_saves x11 "$wid"
 echo "x11 smoke test passed"

@@ -289,17 +289,9 @@ after_tick() { _look_in "$1" after-tick "${3:-0}" "${4:-0}" "$2" ${5:+"$5"}; }
 # the start's heading. The next tick must not come before the look.
 head_step() { _look_in "$1" step "${4:-0}" "${5:-0}" "$2" "$3" && echo "$_answer"; }
 
-# shows_menu PICTURE X Y: whether the picture shows the menu over the board, Einzelspieler red.
-shows_menu() {
-    _look menu "$1" "$2" "$3" || return 1
-    saw "the menu, $_answer red"
-    [ "$_answer" = Einzelspieler ]
-}
-# shows_menu_in WINDOW [X Y]: shows_menu on a screenshot of the window.
-shows_menu_in() {
-    local picture
-    picture=$(shoot "$1") && shows_menu "$picture" "${2:-0}" "${3:-0}"
-}
+# shows_menu_in WINDOW [X Y]: whether the window shows the menu over the board, Einzelspieler red.
+shows_menu_in() { _look_in "$1" menu "${2:-0}" "${3:-0}" && _on_einzelspieler; }
+_on_einzelspieler() { saw "the menu, $_answer red" && [ "$_answer" = Einzelspieler ]; }
 # client_origin PICTURE: whether a picture of a larger screen shows the client area, found by the
 # board's black inside, which menu and a short snake leave; prints its top left corner, "X Y".
 client_origin() { _look client "$1" && echo "$_answer"; }
@@ -308,5 +300,5 @@ menu_origin() {
     local origin
     origin=$(client_origin "$1") || return 1
     # shellcheck disable=SC2086 # X and Y
-    shows_menu "$1" $origin && echo "$origin"
+    _look menu "$1" $origin && _on_einzelspieler && echo "$origin"
 }

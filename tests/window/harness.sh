@@ -220,11 +220,9 @@ quit_saving() {
         fail "Beenden did not save the level" "$ini: $(tr '\n' ' ' <"$ini")"
 }
 _level_moved() {
-    local changed
-    shoot "$1" >/dev/null || return 1
-    changed=$(reader differ "$_work/shot.png" "$2" "$3" "$_work/level.png") || return 1
-    saw "$changed pixels of the level line changed"
-    [ "$changed" -gt 0 ]
+    _look_in "$1" differ "$2" "$3" "$_work/level.png" || return 1
+    saw "$_answer pixels of the level line changed"
+    [ "$_answer" -gt 0 ]
 }
 _ended() { saw "the program still running" && ! _running "$1"; }
 # plays_and_saves NAME WINDOW: plays_a_round, then quit_saving, each said done under the name.

@@ -9,16 +9,12 @@
 _xkb_group="$(dirname "${_pixels[-1]}")/../window/clients/xkb-group"
 [ -x "$_xkb_group" ] || fail "no group switcher at $_xkb_group; the build makes it"
 
-# lock_group N: locks group n (0 the first) of the X server's keymap, as a layout switcher does.
+# lock_group N: locks group n (0 the first) of the X server's keymap, as a layout switcher does;
+# the switcher's answer comes after the server has it.
 lock_group() {
-    "$_xkb_group" "$1" >/dev/null || fail "could not lock group $1"
-    wait_for "the X server did not lock group $1" _group_locked "$1" >/dev/null
-}
-_group_locked() {
     local group
-    group=$("$_xkb_group") || group="none"
-    saw "the X server's locked group: $group"
-    [ "$group" = "$1" ]
+    group=$("$_xkb_group" "$1") || group="none"
+    [ "$group" = "$1" ] || fail "the X server did not lock group $1" "its locked group: $group"
 }
 
 # record_keys WINDOW: records the key presses the window gets from now on; called in the test's

@@ -1,4 +1,5 @@
-// Locks a group of the X server's keymap, as a layout switcher does, and prints the locked group.
+// Locks a group of the X server's keymap, as a layout switcher does, and prints the locked group,
+// which the server reports after it has handled the lock.
 //   xkb-group [GROUP]    with GROUP 0 for the first; without it only prints
 #include <X11/XKBlib.h>
 #include <cstdio>

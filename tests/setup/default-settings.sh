@@ -4,47 +4,27 @@
 # suite's own build folder, with nothing else running, and puts back the Snake.ini it found there.
 #   default-settings.sh SOURCE BUILD
 set -euo pipefail
-source=$1
-build=$2
-ini=$build/Snake.ini
+default=$1/assets/Snake.ini build=$2 ini=$2/Snake.ini
 work=$(mktemp -d)
-kept=""
-if [ -e "$ini" ]; then
-    cp -p "$ini" "$work/kept"
-    kept=1
-fi
-put_back() {
-    if [ -n "$kept" ]; then cp -p "$work/kept" "$ini"; else rm -f "$ini"; fi
-    rm -rf "$work"
-}
-trap put_back EXIT
+[ ! -e "$ini" ] || cp -p "$ini" "$work/kept"
+trap 'if [ -e "$work/kept" ]; then cp -p "$work/kept" "$ini"; else rm -f "$ini"; fi; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2 && exit 1; }
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# Builds the game; the log shows when it fails.
-build() {
+# after_build FILE WHY [relink]: a build (relinking the program if asked) leaves Snake.ini as FILE.
+after_build() {
+    [ -z "${3:-}" ] || touch "$build/CMakeFiles/quenbarsnake.dir/ui/main.cpp.o"
     cmake --build "$build" --target quenbarsnake >"$work/build.log" 2>&1 ||
-        { cat "$work/build.log"; fail "the build failed"; }
+        fail "the build failed: $(cat "$work/build.log")"
+    [ -z "${3:-}" ] || grep -qi 'linking.*quenbarsnake' "$work/build.log" ||
+        fail "the program did not relink: $(cat "$work/build.log")"
+    cmp -s "$1" "$ini" || fail "$2; Snake.ini: $(cat "$ini" 2>&1)"
 }
-
 rm -f "$ini"
-build
-cmp -s "$source/assets/Snake.ini" "$ini" || fail "a build without Snake.ini put no default one there"
-
+after_build "$default" "a build without Snake.ini put no default one there"
 # A saved level, then a build with nothing to do and one where the program relinks.
-printf '[Einstellungen]\nSchwierigkeitsgrad=2\n' >"$ini"
-cp "$ini" "$work/saved"
-build
-cmp -s "$work/saved" "$ini" || fail "a build changed an existing Snake.ini: $(cat "$ini")"
-touch "$build/CMakeFiles/quenbarsnake.dir/ui/main.cpp.o"
-build
-grep -qi 'linking.*quenbarsnake' "$work/build.log" || fail "the program did not relink: $(cat "$work/build.log")"
-cmp -s "$work/saved" "$ini" || fail "a relink changed an existing Snake.ini: $(cat "$ini")"
-
+printf '[Einstellungen]\nSchwierigkeitsgrad=2\n' | tee "$ini" >"$work/saved"
+after_build "$work/saved" "a build changed an existing Snake.ini"
+after_build "$work/saved" "a relink changed an existing Snake.ini" relink
 rm "$ini"
-touch "$build/CMakeFiles/quenbarsnake.dir/ui/main.cpp.o"
-build
-cmp -s "$source/assets/Snake.ini" "$ini" || fail "a relink after deleting it did not bring it back"
+after_build "$default" "a relink after deleting it did not bring it back" relink
 echo "the default Snake.ini comes back when missing and is kept when there"

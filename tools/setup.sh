@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the missing Debian packages of one set of tools/packages.list, unasked, through sudo when
-# not root, logging apt to build/setup.log: "game" to build and start the game, "test" for that and
-# the suite, "systems" for tools/suite-in-debian.sh, "arm64" inside its arm64 system. Without apt
-# it checks that what the set needs is there, naming what is not.
+# Installs the missing Debian packages of one set of tools/packages.list, asking nothing, through
+# sudo when not root, with apt's output in build/setup.log: "game" to build and start the game,
+# "test" for that and the suite, "systems" for tools/suite-in-debian.sh, "arm64" inside its arm64
+# system. Without apt it checks that what the set needs is there, naming what is not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/steps.sh

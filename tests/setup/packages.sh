@@ -28,10 +28,7 @@ printf 'ID=debian\nVERSION_CODENAME=sid\n' >"$work/sid"
 printf 'ID=ubuntu\nID_LIKE=debian\nVERSION_ID="24.04"\n' >"$work/ubuntu"
 
 # run SET ENV...: runs the copy for the set under `env ENV...`, its status to $status, output to out.
-run() {
-    status=0
-    env "${@:2}" bash "$work/tree/tools/setup.sh" "$1" >"$work/out" 2>&1 || status=$?
-}
+run() { status=0; env "${@:2}" bash "$work/tree/tools/setup.sh" "$1" >"$work/out" 2>&1 || status=$?; }
 # The names apt-get install was asked for, one a line.
 installs() { sed -n 's/.* install -y --no-install-recommends //p' "$work/apt" | tr ' ' '\n'; }
 test_names=$(awk '$1 ~ /^test(:|$)/ { print $2 }' "$source/tools/packages.list" | tr '\n' ' ')
@@ -47,8 +44,7 @@ while IFS='|' read -r set settings ends asked unasked last says; do
     run "$set" PATH="$work/bin:$PATH" FAKE_LOG="$work/apt" SETUP_OS_RELEASE="$work/debian-12" \
         DEBIAN_FRONTEND=dialog FAKE_INSTALLED=no FAKE_APT_FAILS=no FAKE_UNKNOWN="" FAKE_SUDO=no FAKE_UID=0 \
         FAKE_CLANG="Debian clang version 19.1.7 (3+b1)" "${settings[@]}"
-    seen="$set ${settings[*]}: status $status, output: $(cat "$work/out")
-apt asked: $(cat "$work/apt")"
+    seen="$set ${settings[*]}: status $status, output: $(cat "$work/out"); apt asked: $(cat "$work/apt")"
     [ "$((status != 0))" = "$ends" ] || fail "$seen; should end with $ends"
     [ ! -s "$work/apt" ] || [ "$(grep -n ' update$' "$work/apt" | cut -d: -f1)" = 1 ] ||
         fail "$seen; not one update first"
@@ -111,7 +107,7 @@ while IFS='|' read -r set absent settings missing; do
     run "$set" -i PATH="$work/have:$work/sys" $settings
     seen="no apt, $set without ${absent:-nothing} $settings: status $status: $(cat "$work/out")"
     (((status != 0) == (${#missing} > 0))) || fail "$seen; should end with 0 only when nothing is missing"
-    [ -n "$missing" ] || grep -q "^packages: no apt here; all that" "$work/out" || fail "$seen"
+    [ -n "$missing" ] || grep -q "^packages: no apt here; all that" "$work/out" || fail "$seen; not all there"
     [ "$(sed -n 's/^  missing: //p' "$work/out")" = "$(tr '|' '\n' <<<"$missing")" ] ||
         fail "$seen; missing should be: $missing"
     # Below the first line only what is missing, then what is there.

@@ -29,8 +29,6 @@ printf 'ID=ubuntu\nID_LIKE=debian\nVERSION_ID="24.04"\n' >"$work/ubuntu"
 
 # run SET ENV...: runs the copy for the set under `env ENV...`, its status to $status, output to out.
 run() { status=0; env "${@:2}" bash "$work/tree/tools/setup.sh" "$1" >"$work/out" 2>&1 || status=$?; }
-# The names apt-get install was asked for, one a line.
-installs() { sed -n 's/.* install -y --no-install-recommends //p' "$work/apt" | tr ' ' '\n'; }
 test_names=$(awk '$1 ~ /^test(:|$)/ { print $2 }' "$source/tools/packages.list" | tr '\n' ' ')
 
 # Each case runs the copy as root on Debian 12, with all missing, clang 19, sudo refusing and apt
@@ -51,10 +49,12 @@ while IFS='|' read -r set settings ends asked unasked last says; do
     ! grep -vE '^(sudo )?DEBIAN_FRONTEND=noninteractive (update|install -y --no-install-recommends .*)$' \
         "$work/apt" || fail "$seen; apt asked the above otherwise"
     [ "$asked" != none ] || [ ! -s "$work/apt" ] || fail "$seen; apt was run"
-    for p in ${asked/none/}; do installs | grep -qx -- "$p" || fail "$seen; $p not asked for"; done
-    for p in $unasked; do ! installs | grep -qx -- "$p" || fail "$seen; $p asked for"; done
+    # The names apt-get install was asked for, one a line.
+    installs=$(sed -n 's/.* install -y --no-install-recommends //p' "$work/apt" | tr ' ' '\n')
+    for p in ${asked/none/}; do grep -qx -- "$p" <<<"$installs" || fail "$seen; $p not asked for"; done
+    for p in $unasked; do ! grep -qx -- "$p" <<<"$installs" || fail "$seen; $p asked for"; done
     [ -z "$last" ] || [ "$(tail -n 1 "$work/apt" | sed 's/.* //')" = "$last" ] || fail "$seen; $last not last"
-    [ -z "$says" ] || cat "$work/out" "$work/apt" | grep -qE -- "$says" || fail "$seen; nothing like $says"
+    [ -z "$says" ] || grep -qE -- "$says" "$work/out" "$work/apt" || fail "$seen; nothing like $says"
 done <<CASES
 game||0|cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-open-sans|$test_names||
 arm64||0|crossbuild-essential-arm64 qt6-base-dev-tools qemu-user qt6-base-dev:arm64 pkgconf:arm64|qt6-base-dev valgrind mmdebstrap||

@@ -50,7 +50,7 @@ needs=(
     "game|Qt 6's Wayland platform plugin|plugin libqwayland"
     "game|the Open Sans font|have fc-list && [ -n \"\$(fc-list 'Open Sans' family)\" ]"
     "test|GoogleTest, GoogleMock, Benchmark and Xlib, for building against|module gtest gmock benchmark x11"
-    "test|valgrind and GNU time|have valgrind time"
+    "test|valgrind, GNU time and strace|have valgrind time strace"
     "test|Xvfb, xauth and xdotool|have Xvfb xauth xdotool"
     "test|ImageMagick|have convert || have magick"
     "test|the X11 utilities xprop, xwininfo and xdpyinfo|have xprop xwininfo xdpyinfo"

@@ -85,10 +85,10 @@ stand_in all cmake 'echo "cmake version ${FAKE_CMAKE:-3.25.1}"'
 stand_in all pkg-config 'for m; do case " $FAKE_NO_MODULES " in *" $m "*) exit 1 ;; esac; done'
 stand_in all qtpaths6 "echo \"\${FAKE_QT:-$work/qt}\""
 stand_in all fc-list 'echo "Open Sans"'
-for tool in ninja valgrind time Xvfb xauth xdotool convert xprop xwininfo xdpyinfo setxkbmap \
-    xkbcomp weston sway grim wtype jq kwin_wayland Xwayland dbus-daemon gdbus mutter pipewire \
-    pw-link gst-launch-1.0 wayland-scanner desktop-file-validate appstreamcli gio mmdebstrap bwrap \
-    newuidmap newgidmap; do
+for tool in ninja valgrind time strace Xvfb xauth xdotool convert xprop xwininfo xdpyinfo \
+    setxkbmap xkbcomp weston sway grim wtype jq kwin_wayland Xwayland dbus-daemon gdbus mutter \
+    pipewire pw-link gst-launch-1.0 wayland-scanner desktop-file-validate appstreamcli gio \
+    mmdebstrap bwrap newuidmap newgidmap; do
     stand_in all "$tool" 'exit 0'
 done
 everything=$(cd "$work/all" && echo *)
@@ -127,7 +127,8 @@ game||FAKE_NO_MODULES=xcb-xkb|xcb with its keyboard part, for building against
 test||FAKE_NO_MODULES=gtest|GoogleTest, GoogleMock, Benchmark and Xlib, for building against
 game|fc-list||the Open Sans font
 test|weston clang||Weston|clang with its sanitizer and fuzzer runtime
-test|time xprop||valgrind and GNU time|the X11 utilities xprop, xwininfo and xdpyinfo
+test|time xprop||valgrind, GNU time and strace|the X11 utilities xprop, xwininfo and xdpyinfo
+test|strace||valgrind, GNU time and strace
 test|wtype||sway, grim, wtype and jq
 test|Xwayland pw-link||$kwin|Mutter, pipewire, pw-link and gst-launch-1.0
 test|wayland-scanner||$kwin

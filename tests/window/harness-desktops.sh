@@ -1,19 +1,15 @@
 # shellcheck shell=bash
-# What the tests on wlroots compositors, KWin and Mutter share, sourced after the harness: whether
-# the compositor is here, a session bus of the test's own, a program for the compositor to start
-# as its session, which writes down the environment it is given (the compositor's X display among
-# it) and lasts as long as that bus, and the checks of the window they all make.
+# What the tests on wlroots compositors, KWin and Mutter share, sourced after the harness.
 
 # needs_desktop NAME TOOL...: ends the test unless all the tools are here: skipped, saying why,
-# where the test set installs no such desktop, and failed where it does: tools/setup.sh installs
-# them wherever apt is, labwc from Debian 13 on.
+# where the test set installs no such desktop, and failed where tools/setup.sh installs it:
+# wherever apt is, labwc from Debian 13 on (testing has no version number).
 needs_desktop() {
     local tool missing=""
-    for tool in "${@:2}"; do
-        command -v "$tool" >/dev/null || missing+=" $tool"
-    done
-    [ -z "$missing" ] && return 0
-    if command -v apt-get >/dev/null && { [ "$1" != labwc ] || _debian_13_on; }; then
+    for tool in "${@:2}"; do command -v "$tool" >/dev/null || missing+=" $tool"; done
+    [ -n "$missing" ] || return 0
+    if command -v apt-get >/dev/null && { [ "$1" != labwc ] || (. /etc/os-release &&
+        [ "$ID" = debian ] && [ "${VERSION_ID:-13}" -ge 13 ]) 2>/dev/null; }; then
         echo "FAIL: missing here, though the test set installs it:$missing" >&2
         exit 1
     fi
@@ -21,64 +17,45 @@ needs_desktop() {
     echo "no$missing here, and the test set installs no $1 on this system"
     exit 77
 }
-_debian_13_on() (
-    . /etc/os-release 2>/dev/null || exit 1
-    [ "${ID:-}" = debian ] && { [ -z "${VERSION_ID:-}" ] || [ "${VERSION_ID%%.*}" -ge 13 ]; }
-)
 
-# x_sockets_folder: the folder every X server of the machine shares, where a compositor's
-# XWayland claims its display numbers beside the others by the lock file, the socket file and the
-# abstract socket; made if no server has made it yet.
-x_sockets_folder() { [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix; }
-
-# session_bus NAME: starts a session bus on a socket of that name in the scratch folder and
-# returns once it listens, its address in DBUS_SESSION_BUS_ADDRESS of the test; called by the
-# test itself, not in $(...). The bus is stopped at exit.
-session_bus() {
-    local socket
-    socket="$(scratch)/$1"
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$socket" \
-        >"$socket.log" 2>&1 &
+# start_session NAME: a session bus of the test's own, in DBUS_SESSION_BUS_ADDRESS, and in
+# $session a program for the compositor NAME to start as its session, which writes down the
+# environment it is given (session_env) and lasts as long as the bus; called by the test itself,
+# not in $(...). An XWayland claims its display beside every X server's in /tmp/.X11-unix.
+start_session() {
+    local bus env
+    bus="$(scratch)/$1-bus" env="$(scratch)/$1.env" session="$(scratch)/$1-session"
+    [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus" >/dev/null 2>&1 &
     stop_at_exit $!
-    _session_bus_pid=$!
-    wait_for "no session bus $1" test -S "$socket"
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$socket"
-}
-
-# session_program NAME: writes the session's program for the bus started last and prints its
-# path; what it was given goes to NAME.env in the scratch folder (session_env).
-session_program() {
-    local env program
-    env="$(scratch)/$1.env"
-    program="$(scratch)/$1.sh"
     printf '#!/bin/sh\nenv >"%s.part" && mv "%s.part" "%s"\nexec tail --pid=%s -f /dev/null\n' \
-        "$env" "$env" "$env" "$_session_bus_pid" >"$program"
-    chmod +x "$program"
-    echo "$program"
+        "$env" "$env" "$env" $! >"$session"
+    chmod +x "$session"
+    wait_for "no session bus for $1" test -S "$bus"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$bus"
 }
-
-# session_env NAME VARIABLE: what the session NAME was given in the variable; fails while it
-# has not started.
+# session_env NAME VARIABLE: what NAME's session was given in the variable; fails until it starts.
 session_env() { sed -n "s/^$2=//p" "$(scratch)/$1.env" 2>/dev/null; }
+# For serve: whether the compositor NAME has started its session.
+session_started() { [ -n "$(session_env "$2" WAYLAND_DISPLAY)" ]; }
 
 # title_bar_of NAME PICTURE ROWS [FILL]: fails unless the top rows of the picture are a title bar
-# the compositor NAME draws: no red apple, which a title bar of the game's own would show, hardly
-# any black, where a missing title bar shows the ground, and mostly the fill, if given.
+# NAME draws: no red apple, which a title bar of the game's own would show, hardly any black,
+# where a missing title bar shows the ground, and mostly the fill, if given.
 title_bar_of() {
-    local apple black filled=""
+    local apple black filled=$((352 * $3))
     apple=$(reader count "$2" 0 0 352 "$3" red)
     black=$(reader count "$2" 0 0 352 "$3" '#000000')
     [ -z "${4:-}" ] || filled=$(reader count "$2" 0 0 352 "$3" "$4")
-    if [ "$apple" != 0 ] || [ "$black" -gt $((352 * $3 / 10)) ] ||
-        [ "${filled:-$((352 * $3))}" -le $((352 * $3 / 2)) ]; then
+    if [ "$apple" != 0 ] || ((black > 352 * $3 / 10 || filled <= 352 * $3 / 2)); then
         fail "no title bar of $1's above the client area" \
             "$apple red and $black black pixels${4:+, $filled of $4,} in the $3 rows above"
     fi
 }
 
-# framed_area NAME FINDER [FILL]: waits for the game's window on the compositor NAME, as the check
-# FINDER prints it ("X Y TITLE-ROWS" of its client area), and for the menu in its client area,
-# which it puts in $area as "X,Y 352x272"; fails unless the rows above are NAME's title bar.
+# framed_area NAME FINDER [FILL]: waits for the game's window on NAME, as the check FINDER prints
+# it ("X Y TITLE-ROWS" of its client area), and for the menu in its client area, which it puts in
+# $area as "X,Y 352x272"; fails unless the rows above are NAME's title bar.
 framed_area() {
     local found x y title
     found=$(wait_for "no native window of 352 x 272 with $1's title bar" "$2")

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The game on KWin, headless, with KWin's XWayland running and named beside it.
 #   kwin.sh PROGRAM PIXEL-READER OUTPUT-FOLDER CLIENTS-FOLDER
-# - The game is a native Wayland window, and KWin's X server never sees it.
-# - KWin draws its title bar above a client area of 352 x 272, and offers no maximize.
+# - A native Wayland window, which KWin's X server never sees, and KWin's title bar above a client
+#   area of 352 x 272, without maximize.
 # - Keys through KWin's fake input: Down and Up move the red entry, a round starts, its first
 #   tick draws the snake and the second moves it and erases the old tail, Escape returns.
 # - "Beenden" saves the level put one step up.
+# KWin's screen is a window on a virtual X server, where the harness reads its pixels (KWin's own
+# screenshots need OpenGL): a "window" of the harness is the game's client area on it, "X,Y WxH".
 # Where the test set does not install KWin, the test is skipped, saying why.
 set -euo pipefail
 here=$(dirname "$0")
@@ -14,31 +16,91 @@ source "$here/harness.sh" "$2" "$3"
 # shellcheck source=tests/window/harness-desktops.sh
 source "$here/harness-desktops.sh"
 needs_desktop KWin kwin_wayland Xwayland dbus-daemon gdbus jq
-# shellcheck source=tests/window/harness-kwin.sh
-source "$here/harness-kwin.sh" "$4"
+keys=$4/kwin-keys
+[ -x "$keys" ] || fail "no kwin-keys in $4; the build makes it"
+work=$(scratch)
 game=$(quiet_copy "$1")
 
+# KWin's windows, one JSON object a line, as a script of KWin prints them into its log: for a
+# Wayland window its buffer is the client area; windowId only for X11 windows.
+kwin_windows() {
+    local name="windows$SRANDOM" id
+    cat >"$work/$name.js" <<JS
+for (const w of workspace.windowList ? workspace.windowList() : workspace.clientList())
+    print("$name " + JSON.stringify({class: w.resourceClass, frame: w.frameGeometry,
+        buffer: w.bufferGeometry, maximizable: w.maximizable, noBorder: w.noBorder,
+        windowId: w.windowId}));
+print("$name end");
+JS
+    id=$(kwin_call /Scripting Scripting.loadScript "$work/$name.js" "$name" | tr -dc 0-9) || return 1
+    # KWin 6 keeps its scripts under /Scripting, 5.27 at the top.
+    kwin_call "/Scripting/Script$id" Script.run >/dev/null 2>&1 ||
+        kwin_call "/$id" Script.run >/dev/null || return 1
+    kwin_call /Scripting Scripting.unloadScript "$name" >/dev/null || true
+    grep -q "$name end" "$work/kwin.log" && sed -n "s/^.*$name \({.*}\)\$/\1/p" "$work/kwin.log"
+}
+kwin_call() { gdbus call --session -d org.kde.KWin -o "$1" -m "org.kde.kwin.$2" "${@:3}"; }
+
 # KWin's window of the game, as "x y title-rows" of its client area, once it is a native window
-# (no X window id) of 352 x 272 with KWin's title bar above it and no maximize. KWin 6 draws a
-# border of a pixel around it all as well.
+# of 352 x 272 with KWin's title bar above it and no maximize. KWin 6 draws a border of a pixel
+# around it all as well.
 kwin_client_area() {
     local window
     window=$(kwin_windows | jq -c 'select(.class == "quenbarsnake")' | tail -1) || window=""
     saw "KWin's window of the game: ${window:-none}"
-    [ -n "$window" ] || return 1
-    jq -e '.windowId == null and .buffer.width == 352 and .buffer.height == 272
+    jq -er 'select(.windowId == null and .buffer.width == 352 and .buffer.height == 272
         and .noBorder == false and .maximizable == false and .frame.y < .buffer.y
-        and .frame.y + .frame.height >= .buffer.y + 272' \
-        <<<"$window" >/dev/null || return 1
-    jq -r '"\(.buffer.x) \(.buffer.y) \(.buffer.y - .frame.y)"' <<<"$window"
+        and .frame.y + .frame.height >= .buffer.y + 272)
+        | "\(.buffer.x) \(.buffer.y) \(.buffer.y - .frame.y)"' <<<"${window:-null}"
 }
 
-start_kwin
-kwin_start_game "$game"
+# The harness's pictures come from KWin's screen, at the top left of the X server's.
+screen_shot() { DISPLAY=$screen shoot root "$1" >/dev/null; }
+
+# press WINDOW KEY...: each key through KWin's fake input once the game has the keyboard focus,
+# as KWin hands a key to no window before, and waits until the game got it: its trace shows both.
+declare -A code=([Up]=103 [Down]=108 [Left]=105 [Right]=106 [Return]=28 [Escape]=1)
+press() {
+    local key before
+    for key in "${@:2}"; do
+        wait_for "the game never had the keyboard focus" has_focus
+        before=$(presses_of "$key")
+        WAYLAND_DISPLAY=kwin-test "$keys" "$key"
+        wait_for "KWin never handed $key to the game" got_more "$key" "$before"
+    done
+}
+# traced EVENT [ARGS]: how often the game's protocol trace shows the keyboard's event.
+traced() { grep -Ec "wl_keyboard[@#][0-9]+\.$1\(${2:-}" "$work/game.log" || true; }
+presses_of() { traced key "[0-9]+, [0-9]+, ${code[$1]}, 1\)"; }
+got_more() {
+    local got
+    got=$(presses_of "$1")
+    saw "the game got $1 $got times"
+    ((got > $2))
+}
+has_focus() {
+    local entered left
+    entered=$(traced enter) left=$(traced leave)
+    saw "the game's keyboard focus came $entered times and went $left times"
+    ((entered > left))
+}
+
+# The installed binary carries a file capability that a sandbox may refuse; a copy has none.
+cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+start_session kwin
+screen=$(start_x -screen 0 1024x768x24)
+kwin=("$work/kwin_wayland" --x11-display "$screen" --width 1024 --height 768 --socket kwin-test
+    --no-lockscreen --no-global-shortcuts --xwayland)
+# KWin 6 has no activities to leave out.
+if "${kwin[0]}" --help 2>&1 | grep -q -- --no-kactivities; then kwin+=(--no-kactivities); fi
+serve kwin session_started env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
+    QT_LOGGING_RULES=kwin_scripting=true "${kwin[@]}" "$session"
+x=(DISPLAY="$(session_env kwin DISPLAY)" XAUTHORITY="$(session_env kwin XAUTHORITY)")
+start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=kwin-test WAYLAND_DEBUG=client "${x[@]}" "$game"
 framed_area KWin kwin_client_area
 # Native, though an X display was named.
-not_on_x "$(kwin_x DISPLAY)" "$(kwin_x XAUTHORITY)"
-echo "kwin: a native Wayland window, not on XWayland $(kwin_x DISPLAY); KWin's title bar," \
+not_on_x "${x[@]#*=}"
+echo "kwin: a native Wayland window, not on XWayland ${x[0]#*=}; KWin's title bar," \
     "without maximize, above its client area at $area"
 plays_and_saves kwin "$area"
 echo "kwin test passed"

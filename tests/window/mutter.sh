@@ -1,27 +1,41 @@
 #!/usr/bin/env bash
-# The game on Mutter, headless, which leaves the title bars to its windows.
+# The game on Mutter, headless on a screen of 1024 x 768; skipped, saying why, where the test set
+# does not install Mutter.
 #   mutter.sh PROGRAM PIXEL-READER OUTPUT-FOLDER x11|native CLIENTS-FOLDER
-# x11: with Mutter's XWayland there, the game opens on it:
-# - an X window of 352 x 272 in Mutter's frame, whose title bar offers no maximize;
-# - keys through XTEST: Down and Up move the red entry, a round starts, its first tick draws the
-#   snake and the second moves it and erases the old tail, Escape returns;
-# - "Beenden" saves the level put one step up.
-# native: without XWayland, the game is a native Wayland window with the title bar Qt draws;
-#   a press on its maximize button leaves the client area at 352 x 272; keys through Mutter's
-#   remote desktop and pixels from its screen cast, the same round and "Beenden" as above.
-# Where the test set does not install Mutter, the test is skipped, saying why.
+# x11: with Mutter's XWayland there, the game opens on it, an X window of 352 x 272 in Mutter's
+#   frame, whose title bar offers no maximize. Keys through XTEST: Down and Up move the red entry,
+#   a round starts, its first tick draws the snake and the second moves it and erases the old
+#   tail, Escape returns; "Beenden" saves the level put one step up.
+# native: without XWayland, a native Wayland window with the title bar Qt draws, where a press on
+#   maximize leaves the client area at 352 x 272; keys through Mutter's remote desktop and pixels
+#   from its screen cast, the same round and "Beenden".
 set -euo pipefail
-mode=$4
 here=$(dirname "$0")
 # shellcheck source=tests/window/harness.sh
 source "$here/harness.sh" "$2" "$3"
 # shellcheck source=tests/window/harness-desktops.sh
 source "$here/harness-desktops.sh"
 needs_desktop Mutter mutter Xwayland dbus-daemon pipewire pw-link gst-launch-1.0
-# shellcheck source=tests/window/harness-mutter.sh
-source "$here/harness-mutter.sh" "$5"
+remote=$5/mutter-remote
+[ -x "$remote" ] || fail "no mutter-remote in $5; the build makes it"
 work=$(scratch)
 game=$(quiet_copy "$1")
+
+# start_mutter [--no-x11]: Mutter, and its XWayland unless told otherwise.
+start_mutter() {
+    start_session mutter
+    serve mutter mutter_started mutter --headless --wayland --virtual-monitor 1024x768 \
+        --wayland-display mutter-test "$@" -- "$session"
+}
+# Mutter leaves its XWayland behind when it is stopped, so that goes first.
+mutter_started() {
+    local child
+    session_started "$@" || return 1
+    # shellcheck disable=SC2013 # the children, a word each
+    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+        [ "$(cat "/proc/$child/comm" 2>/dev/null)" != Xwayland ] || stop_at_exit "$child"
+    done
+}
 
 # Mutter's frame around the X window, as "FRAME-ID TITLE-ROWS X Y" with the place of the window
 # in it, once Mutter has framed it with a title bar and offers no maximize. The frame may hold
@@ -39,14 +53,16 @@ mutter_frame() {
 }
 
 on_x11() {
-    local window frame title x y
+    local window framed frame title x y
     start_mutter
-    mutter_start_game "$game"
+    export DISPLAY XAUTHORITY
+    DISPLAY=$(session_env mutter DISPLAY) XAUTHORITY=$(session_env mutter XAUTHORITY)
+    start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test "$game"
     window=$(game_window)
     [ "$(window_size "$window")" = 352x272 ] ||
         fail "the game's X window is $(window_size "$window"), not 352x272"
-    read -r frame title x y <<<"$(wait_for "Mutter framed no title bar without maximize" \
-        mutter_frame "$window")"
+    framed=$(wait_for "Mutter framed no title bar without maximize" mutter_frame "$window")
+    read -r frame title x y <<<"$framed"
     wait_for "no menu in the game's window" shows_menu_in "$window"
     shoot "$frame" "$work/frame.png" >/dev/null || fail "no picture of Mutter's frame"
     reader crop "$work/frame.png" "$work/title.png" "$x" $((y - title)) 352 "$title"
@@ -56,15 +72,58 @@ on_x11() {
     plays_and_saves mutter "$window"
 }
 
+# mutter-remote's remote desktop and screen cast sessions, which stream Mutter's screen into a
+# PipeWire of the test's own, where GStreamer writes each new picture of it into the scratch
+# folder, until the first is there. From then on the harness's "window" is a client area at
+# "X,Y WxH" of that screen, and press goes to mutter-remote.
+start_remote() {
+    local node
+    serve pipewire pipewire_listens pipewire
+    mkfifo "$work/remote.in"
+    "$remote" <"$work/remote.in" >"$work/remote.node" 2>"$work/remote.log" &
+    stop_at_exit $!
+    exec {remote_in}>"$work/remote.in"
+    mkdir "$work/frames"
+    # Mutter sends a picture when the screen changes, and the first one once the stream is linked.
+    # Without a session manager, nothing links the stream to its reader.
+    node=$(wait_for "no screen cast from Mutter" cast_node)
+    serve gst streams_linked gst-launch-1.0 -q pipewiresrc path="$node" always-copy=true ! \
+        videoconvert ! pngenc ! multifilesink location="$work/frames/%06d.png" max-files=5
+    wait_for "no picture of the screen" newest_frame >/dev/null
+    # shellcheck disable=SC2317 # the harness calls it
+    press() { printf 'key %s\n' "${@:2}" >&"$remote_in"; }
+}
+# screen_shot FILE: the newest picture of the whole screen, copied into the file.
+screen_shot() {
+    local frame
+    frame=$(newest_frame) && cp "$frame" "$1" && _looked_at "$1"
+}
+pipewire_listens() { test -S "$XDG_RUNTIME_DIR/pipewire-0"; }
+cast_node() {
+    saw "mutter-remote says: $(tail -2 "$work/remote.log")"
+    [ -s "$work/remote.node" ] && head -1 "$work/remote.node"
+}
+streams_linked() {
+    local output input
+    output=$(pw-link -o 2>/dev/null | grep -m1 '^mutter:') || output=""
+    input=$(pw-link -i 2>/dev/null | grep -m1 '^gst-launch-1.0:') || input=""
+    saw "PipeWire's ports: ${output:-no output of Mutter}, ${input:-no input of the reader};" \
+        "GStreamer says: $(tail -3 "$work/gst.log" | tr '\n' ' ')"
+    [ -n "$output" ] && [ -n "$input" ] || return 1
+    pw-link "$output" "$input" 2>/dev/null || pw-link -l | grep -q "$input"
+}
+# The newest whole picture of the screen.
+newest_frame() {
+    local newest
+    newest=$(find "$work/frames" -name '*.png' | sort | tail -1)
+    saw "pictures of the screen: ${newest:-none}"
+    [ -n "$newest" ] && tail -c 12 "$newest" | grep -q IEND && echo "$newest"
+}
+
 # The title bar Qt draws itself above the client area: 30 rows, and 3 columns of its frame on
 # either side; its maximize button stands 40 columns from the client area's right, 15 rows above.
 qt_title_rows=30
 qt_maximize=(312 -15)
-
-# The client area on Mutter's screen, as "x y".
-client_area_on_screen() {
-    mutter_screen "$work/screen.png" && client_origin "$work/screen.png"
-}
 
 # pointer_to X Y: whether the game was told that the pointer came to its window; moves the pointer
 # to (x, y) of the screen again every two seconds while not, as the first moves of a new pointer
@@ -73,17 +132,18 @@ pointer_to() {
     saw "no pointer on the game's window"
     grep -Eq 'wl_pointer[@#][0-9]+\.enter\(' "$work/game.log" && return 0
     ((SECONDS >= next_move)) || return 1
-    remote move "$1" "$2"
+    echo "move $1 $2" >&"$remote_in"
     next_move=$((SECONDS + 2))
     return 1
 }
 
 on_native() {
-    local x y area
+    local found x y area
     start_mutter --no-x11
-    mutter_remote
-    mutter_start_game WAYLAND_DEBUG=client "$game"
-    read -r x y <<<"$(wait_for "no client area of 352 x 272 on the screen" client_area_on_screen)"
+    start_remote
+    start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
+    found=$(wait_for "no client area of 352 x 272 on the screen" client_on_screen)
+    read -r x y <<<"$found"
     area="$x,$y 352x272"
     wait_for "no menu in the client area at $area" shows_menu_in "$area"
     shoot "$x,$((y - qt_title_rows)) 352x$qt_title_rows" "$work/title.png" >/dev/null ||
@@ -96,14 +156,14 @@ on_native() {
     next_move=0
     wait_for "the pointer never came to the game's window" \
         pointer_to $((x + qt_maximize[0])) $((y + qt_maximize[1]))
-    mutter_screen "$work/before.png" || fail "no picture of the screen"
-    frames_before=$(frames_seen)
-    remote click
+    screen_shot "$work/before.png" || fail "no picture of the screen"
+    echo click >&"$remote_in"
     wait_for "Mutter offered no maximized size, then the game's own" offered_and_taken_back
     wait_for "the game's window did not keep its place and size" kept_size "$x" "$y"
     echo "mutter: maximize pressed, Mutter offered 1024x768, the client area stays 352x272"
     plays_and_saves mutter "$area"
 }
+client_on_screen() { screen_shot "$work/screen.png" && client_origin "$work/screen.png"; }
 
 # Whether Mutter offered the game's window the whole screen, and then its own size again.
 offered_and_taken_back() {
@@ -114,14 +174,12 @@ offered_and_taken_back() {
     # Mutter 43 names the size of the client area, later ones that of the window with its title bar.
     [[ $sizes == *"1024x768 "* && $sizes != *"1024x768 " ]]
 }
-# The newest picture of the screen that has come.
-frames_seen() { find "$work/frames" -name '*.png' | sort | tail -1; }
-# Whether a picture of the screen newer than the last before the press shows the same screen as
+# Whether a picture of the screen newer than the one before the press shows the same screen as
 # then, but for the title bar, where the button pressed may look otherwise.
 kept_size() {
     local differing
-    [[ $(frames_seen) > $frames_before ]] || { saw "no new picture of the screen"; return 1; }
-    mutter_screen "$work/after.png" || return 1
+    [ "$(newest_frame)" -nt "$work/before.png" ] || { saw "no picture since the press"; return 1; }
+    screen_shot "$work/after.png" || return 1
     differing=$(reader differ "$work/after.png" 0 0 "$work/before.png" \
         --ignore $(($1 - 3)) $(($2 - qt_title_rows)) 358 "$qt_title_rows") || differing="?"
     saw "$differing pixels of the screen unlike before the press, but for the title bar" \
@@ -129,5 +187,5 @@ kept_size() {
     [ "$differing" = 0 ]
 }
 
-"on_$mode"
-echo "mutter test ($mode) passed"
+"on_$4"
+echo "mutter test ($4) passed"

@@ -1,22 +1,25 @@
 # shellcheck shell=bash
-# What the tests on wlroots compositors, KWin and Mutter share, sourced after the harness.
-
-# needs_desktop NAME TOOL...: ends the test unless all the tools are here: skipped, saying why,
-# where the test set installs no such desktop, and failed where tools/setup.sh installs it:
-# wherever apt is, labwc from Debian 13 on (testing has no version number).
-needs_desktop() {
-    local tool missing=""
-    for tool in "${@:2}"; do command -v "$tool" >/dev/null || missing+=" $tool"; done
-    [ -n "$missing" ] || return 0
-    if command -v apt-get >/dev/null && { [ "$1" != labwc ] || (. /etc/os-release &&
-        [ "$ID" = debian ] && [ "${VERSION_ID:-13}" -ge 13 ]) 2>/dev/null; }; then
-        echo "FAIL: missing here, though the test set installs it:$missing" >&2
-        exit 1
-    fi
+# What the tests on wlroots compositors, KWin and Mutter share, with the harness:
+#   source harness-desktops.sh PROGRAM PIXEL-READER OUTPUT-FOLDER NAME TOOL...
+# The test ends at once unless the desktop NAME's tools are all here: skipped, saying why, where
+# the test set installs no such desktop, and failed where tools/setup.sh installs it: wherever apt
+# is, labwc from Debian 13 on (testing has no version number). Then $game is a quiet copy of the
+# program, in the scratch folder $work.
+# shellcheck source=tests/window/harness.sh
+source "$(dirname "${BASH_SOURCE[0]}")/harness.sh" "$2" "$3"
+missing=""
+for tool in "${@:5}"; do command -v "$tool" >/dev/null || missing+=" $tool"; done
+if [ -n "$missing" ] && command -v apt-get >/dev/null && { [ "$4" != labwc ] || {
+    grep -qx ID=debian /etc/os-release &&
+        ! grep -Eq '^VERSION_ID="?([0-9]|1[0-2])"?$' /etc/os-release; } 2>/dev/null; }; then
+    fail "missing here, though the test set installs it:$missing" "no$missing"
+elif [ -n "$missing" ]; then
     echo "$(basename "$0"): Skipped"
-    echo "no$missing here, and the test set installs no $1 on this system"
+    echo "no$missing here, and the test set installs no $4 on this system"
     exit 77
-}
+fi
+# shellcheck disable=SC2034 # the test's
+work=$(scratch) game=$(quiet_copy "$1")
 
 # start_session NAME: a session bus of the test's own, in DBUS_SESSION_BUS_ADDRESS, and in
 # $session a program for the compositor NAME to start as its session, which writes down the

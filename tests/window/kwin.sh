@@ -10,79 +10,69 @@
 # screenshots need OpenGL): a "window" of the harness is the game's client area on it, "X,Y WxH".
 # Where the test set does not install KWin, the test is skipped, saying why.
 set -euo pipefail
-here=$(dirname "$0")
-# shellcheck source=tests/window/harness.sh
-source "$here/harness.sh" "$2" "$3"
 # shellcheck source=tests/window/harness-desktops.sh
-source "$here/harness-desktops.sh"
-needs_desktop KWin kwin_wayland Xwayland dbus-daemon gdbus jq
+source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" KWin kwin_wayland Xwayland \
+    dbus-daemon gdbus jq
 keys=$4/kwin-keys
 [ -x "$keys" ] || fail "no kwin-keys in $4; the build makes it"
-work=$(scratch)
-game=$(quiet_copy "$1")
 
-# KWin's windows, one JSON object a line, as a script of KWin prints them into its log: for a
-# Wayland window its buffer is the client area; windowId only for X11 windows.
-kwin_windows() {
-    local name="windows$SRANDOM" id
+# KWin's window of the game, as "x y title-rows" of its client area, once it is a native window
+# (no X window id) of 352 x 272 with KWin's title bar above it and no maximize; KWin 6 draws a
+# border of a pixel around it all as well. A script of KWin's prints the window into its log.
+kwin_client_area() {
+    local name="game$SRANDOM" id window
     cat >"$work/$name.js" <<JS
 for (const w of workspace.windowList ? workspace.windowList() : workspace.clientList())
-    print("$name " + JSON.stringify({class: w.resourceClass, frame: w.frameGeometry,
-        buffer: w.bufferGeometry, maximizable: w.maximizable, noBorder: w.noBorder,
-        windowId: w.windowId}));
+    if (w.resourceClass == "quenbarsnake")
+        print("$name " + JSON.stringify({frame: w.frameGeometry, buffer: w.bufferGeometry,
+            maximizable: w.maximizable, noBorder: w.noBorder, windowId: w.windowId}));
 print("$name end");
 JS
-    id=$(kwin_call /Scripting Scripting.loadScript "$work/$name.js" "$name" | tr -dc 0-9) || return 1
+    id=$(kwin_call /Scripting Scripting.loadScript "$work/$name.js" "$name") || return 1
+    id=${id//[^0-9]/}
     # KWin 6 keeps its scripts under /Scripting, 5.27 at the top.
     kwin_call "/Scripting/Script$id" Script.run >/dev/null 2>&1 ||
         kwin_call "/$id" Script.run >/dev/null || return 1
     kwin_call /Scripting Scripting.unloadScript "$name" >/dev/null || true
-    grep -q "$name end" "$work/kwin.log" && sed -n "s/^.*$name \({.*}\)\$/\1/p" "$work/kwin.log"
-}
-kwin_call() { gdbus call --session -d org.kde.KWin -o "$1" -m "org.kde.kwin.$2" "${@:3}"; }
-
-# KWin's window of the game, as "x y title-rows" of its client area, once it is a native window
-# of 352 x 272 with KWin's title bar above it and no maximize. KWin 6 draws a border of a pixel
-# around it all as well.
-kwin_client_area() {
-    local window
-    window=$(kwin_windows | jq -c 'select(.class == "quenbarsnake")' | tail -1) || window=""
+    grep -q "$name end" "$work/kwin.log" || return 1
+    window=$(sed -n "s/^.*$name \({.*}\)\$/\1/p" "$work/kwin.log" | tail -1)
     saw "KWin's window of the game: ${window:-none}"
     jq -er 'select(.windowId == null and .buffer.width == 352 and .buffer.height == 272
         and .noBorder == false and .maximizable == false and .frame.y < .buffer.y
         and .frame.y + .frame.height >= .buffer.y + 272)
         | "\(.buffer.x) \(.buffer.y) \(.buffer.y - .frame.y)"' <<<"${window:-null}"
 }
+kwin_call() { gdbus call --session -d org.kde.KWin -o "$1" -m "org.kde.kwin.$2" "${@:3}"; }
 
 # The harness's pictures come from KWin's screen, at the top left of the X server's.
 screen_shot() { DISPLAY=$screen shoot root "$1" >/dev/null; }
 
 # press WINDOW KEY...: each key through KWin's fake input once the game has the keyboard focus,
-# as KWin hands a key to no window before, and waits until the game got it: its trace shows both.
+# as KWin hands a key to no window before, and waits until the game got it: the game's protocol
+# trace in its log shows both.
 declare -A code=([Up]=103 [Down]=108 [Left]=105 [Right]=106 [Return]=28 [Escape]=1)
 press() {
     local key before
     for key in "${@:2}"; do
         wait_for "the game never had the keyboard focus" has_focus
-        before=$(presses_of "$key")
+        before=$(presses "$key")
         WAYLAND_DISPLAY=kwin-test "$keys" "$key"
-        wait_for "KWin never handed $key to the game" got_more "$key" "$before"
+        wait_for "KWin never handed $key to the game" got "$key" "$before"
     done
 }
-# traced EVENT [ARGS]: how often the game's protocol trace shows the keyboard's event.
-traced() { grep -Ec "wl_keyboard[@#][0-9]+\.$1\(${2:-}" "$work/game.log" || true; }
-presses_of() { traced key "[0-9]+, [0-9]+, ${code[$1]}, 1\)"; }
-got_more() {
-    local got
-    got=$(presses_of "$1")
-    saw "the game got $1 $got times"
-    ((got > $2))
-}
+traced() { grep -Ec "wl_keyboard[@#][0-9]+\.$1" "$work/game.log" || true; }
+presses() { traced "key\([0-9]+, [0-9]+, ${code[$1]}, 1\)"; }
 has_focus() {
-    local entered left
-    entered=$(traced enter) left=$(traced leave)
-    saw "the game's keyboard focus came $entered times and went $left times"
-    ((entered > left))
+    local came went
+    came=$(traced 'enter\(') went=$(traced 'leave\(')
+    saw "the keyboard focus came to the game $came times and went $went times"
+    ((came > went))
+}
+got() {
+    local times
+    times=$(presses "$1")
+    saw "the game got $1 $times times"
+    ((times > $2))
 }
 
 # The installed binary carries a file capability that a sandbox may refuse; a copy has none.

@@ -10,16 +10,11 @@
 #   maximize leaves the client area at 352 x 272; keys through Mutter's remote desktop and pixels
 #   from its screen cast, the same round and "Beenden".
 set -euo pipefail
-here=$(dirname "$0")
-# shellcheck source=tests/window/harness.sh
-source "$here/harness.sh" "$2" "$3"
 # shellcheck source=tests/window/harness-desktops.sh
-source "$here/harness-desktops.sh"
-needs_desktop Mutter mutter Xwayland dbus-daemon pipewire pw-link gst-launch-1.0
+source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" Mutter mutter Xwayland dbus-daemon \
+    pipewire pw-link gst-launch-1.0
 remote=$5/mutter-remote
 [ -x "$remote" ] || fail "no mutter-remote in $5; the build makes it"
-work=$(scratch)
-game=$(quiet_copy "$1")
 
 # start_mutter [--no-x11]: Mutter, and its XWayland unless told otherwise.
 start_mutter() {

@@ -14,13 +14,27 @@ set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=tests/window/harness.sh
 source "$here/harness.sh" "$2" "$3"
-# shellcheck source=tests/window/harness-weston.sh
-source "$here/harness-weston.sh"
 # shellcheck source=tests/window/harness-steering.sh
 source "$here/harness-steering.sh"
 work=$(scratch)
-# The two-player round after the single-player one has ticks of five seconds.
 game=$(quiet_copy "$1")
+# Grey, without a panel and never idle.
+printf '[shell]\nbackground-color=0xff808080\npanel-position=none\n' >"$work/weston.ini"
+
+# The installed Weston's names, as its help lists them: older ones take "x11-backend.so" and
+# --use-pixman, newer ones "x11" and --renderer=pixman.
+help=$(weston --help 2>&1) || true
+pixman=--use-pixman
+[[ $help != *--renderer=* ]] || pixman=--renderer=pixman
+# start_weston SOCKET BACKEND [OPTION...]: Weston on an output of 640 x 480 with this backend,
+# headless or x11 (on the X server of $DISPLAY), on a socket of that name in the runtime folder.
+start_weston() {
+    local backend=$2
+    [[ $help != *"$2-backend.so"* ]] || backend=$2-backend.so
+    serve "$1" weston_listens weston --config="$work/weston.ini" --socket="$1" "$pixman" \
+        --idle-time=0 --width=640 --height=480 --backend="$backend" "${@:3}"
+}
+weston_listens() { [ -S "$XDG_RUNTIME_DIR/$2" ]; }
 
 # The game on the compositor of that socket, without an X server unless one is given.
 game_on() {
@@ -30,7 +44,16 @@ game_on() {
 # Headless: the compositor's own screenshots, until the menu is there.
 start_weston headless headless --debug
 game_on headless
-headless_menu() { weston_screenshot headless "$work/headless.png" && menu_origin "$work/headless.png"; }
+# Weston's own screenshot of its output, taken into a folder of its own.
+headless_menu() {
+    rm -rf "$work/shots" && mkdir "$work/shots" && _looked_at "$work/headless.png"
+    if ! (cd "$work/shots" && WAYLAND_DISPLAY=headless weston-screenshooter >/dev/null 2>&1 &&
+        mv ./*.png "$work/headless.png"); then
+        saw "no screenshot from Weston"
+        return 1
+    fi
+    menu_origin "$work/headless.png"
+}
 origin=$(wait_for "no 352 x 272 menu on the headless compositor" headless_menu)
 # Qt's title bar above it starts with the window's icon: the red apple.
 read -r x y <<<"$origin"
@@ -55,6 +78,10 @@ stop_game
 setxkbmap -layout fr,ru
 printf '[keyboard]\nkeymap_layout=fr,ru\n' >>"$work/weston.ini"
 start_weston nested x11
+nested_output() {
+    saw "no window named Weston Compositor on the X server"
+    xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Weston Compositor.*/\1/p' | grep -m1 .
+}
 output=$(wait_for "no window of the nested Weston" nested_output)
 # Weston draws its pointer where the X server's is: out of the way, in the corner.
 xdotool mousemove --window "$output" 639 479
@@ -76,6 +103,7 @@ click_frame() {
 }
 before_menu_press=click_frame
 plays_a_round "$output" "$x" "$y"
+# The two-player round after the single-player one has ticks of five seconds.
 quiet_settings 5000
 press "$output" Down
 wait_for "Down did not select Mehrspieler" shows_entry "$output" Mehrspieler "$x" "$y"

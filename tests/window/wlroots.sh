@@ -1,25 +1,55 @@
 #!/usr/bin/env bash
 # The game on a wlroots compositor that draws the title bars of its windows: sway or labwc,
-# headless, with an X server named beside it as well.
+# headless on the CPU, with an X server named beside it as well; skipped, saying why, where the
+# test set does not install the compositor.
 #   wlroots.sh PROGRAM PIXEL-READER OUTPUT-FOLDER sway|labwc
 # - The game stays a native Wayland window, and the X server never sees it.
 # - The compositor's title bar stands above a client area of 352 x 272 that shows the menu.
 # - Keys through a virtual keyboard: Down and Up move the red entry, a round starts, its first
 #   tick draws the snake and the second moves it and erases the old tail, Escape returns.
 # - "Beenden" saves the level put one step up.
-# Where the test set does not install the compositor, the test is skipped, saying why.
+# The compositor runs as "nobody" (sway will not run as root), in a network namespace of its own,
+# so that an XWayland it starts can take no X display name of another's; keys come from wtype,
+# pictures from grim, and a "window" of the harness is the game's client area, "X,Y WxH".
 set -euo pipefail
-compositor=$4
-here=$(dirname "$0")
-# shellcheck source=tests/window/harness.sh
-source "$here/harness.sh" "$2" "$3"
 # shellcheck source=tests/window/harness-desktops.sh
-source "$here/harness-desktops.sh"
-needs_desktop "$compositor" "$compositor" grim wtype
-# shellcheck source=tests/window/harness-wlroots.sh
-source "$here/harness-wlroots.sh"
-work=$(scratch)
-game=$(quiet_copy "$1")
+source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" "$4" "$4" grim wtype
+compositor=$4
+
+# The compositor's home and runtime folder, nobody's own, which the game reaches as root.
+home=$(mktemp -d)
+at_exit rm -rf "$home"
+chmod 755 "$home"
+mkdir -m 700 "$home/runtime"
+chown 65534:65534 "$home/runtime"
+as_client() { env XDG_RUNTIME_DIR="$home/runtime" WAYLAND_DISPLAY="$(socket)" "$@"; }
+# The compositor's socket, once it listens.
+socket() {
+    find "$home/runtime" -maxdepth 1 -type s -name 'wayland-[0-9]*' -printf '%f\n' -quit | grep .
+}
+
+as_nobody() {
+    exec env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home/runtime" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        unshare --net setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+}
+start_sway() {
+    printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$home/sway.config"
+    as_nobody sway -c "$home/sway.config"
+}
+start_labwc() {
+    mkdir -p "$home/labwc"
+    printf '<?xml version="1.0"?>\n<labwc_config></labwc_config>\n' >"$home/labwc/rc.xml"
+    as_nobody labwc -C "$home/labwc"
+}
+sway_ipc() { swaymsg -s "$(compgen -G "$home/runtime/sway-ipc.*.sock")" -r -t "$1"; }
+sway_keyboard() {
+    local keyboards
+    keyboards=$(sway_ipc get_inputs | jq '[.[] | select(.type == "keyboard")] | length') ||
+        keyboards="no answer"
+    saw "keyboards on sway: $keyboards"
+    [ "$keyboards" != "no answer" ] && ((keyboards > 0))
+}
 
 # sway's node of the game, as "x y title-rows" of its client area on the output, once it is a
 # native xdg_shell window with sway's normal border: a title bar right above a client area of
@@ -32,10 +62,9 @@ sway_client_area() {
         | {shell, border, x: (.rect.x + .window_rect.x), y: (.rect.y + .window_rect.y),
            w: .window_rect.width, h: .window_rect.height, title: .deco_rect}') || node=""
     saw "sway's node of the game: ${node:-none}"
-    [ -n "$node" ] || return 1
-    jq -e '.shell == "xdg_shell" and .border == "normal" and .w == 352 and .h == 272
-        and .title.height > 0 and .title.y + .title.height == .y' <<<"$node" >/dev/null || return 1
-    jq -r '"\(.x) \(.y) \(.title.height)"' <<<"$node"
+    jq -er 'select(.shell == "xdg_shell" and .border == "normal" and .w == 352 and .h == 272
+        and .title.height > 0 and .title.y + .title.height == .y)
+        | "\(.x) \(.y) \(.title.height)"' <<<"${node:-null}"
 }
 
 # labwc's window in a full screenshot, as "x y title-rows" of its client area: the box of the
@@ -55,17 +84,35 @@ labwc_client_area() {
     echo "$((x + w)) $((y + h)) $((h - 1))"
 }
 
+# The harness's pictures are grim's screenshots of the output, its keys wtype's.
+screen_shot() {
+    _looked_at "$1"
+    as_client grim "$1" 2>/dev/null && return 0
+    saw "no screenshot from grim"
+    return 1
+}
+press() {
+    local key
+    for key in "${@:2}"; do as_client wtype -k "$key"; done
+}
+
 # The fill of the title bar each compositor draws above the client area: sway's focused title
 # colour, and the active title colour of labwc's built-in theme.
 declare -A title_colour=([sway]='#285577' [labwc]='#e1dedb')
 
 display=$(start_x)
-start_wlroots "$compositor"
-wl_start_game "$game" "$display"
+serve "$compositor" socket "start_$compositor"
+# A virtual keyboard that lives through the test, so that the game's window finds a keyboard when
+# it takes the focus.
+env XDG_RUNTIME_DIR="$home/runtime" WAYLAND_DISPLAY="$(socket)" wtype -s 600000 -k F24 &
+stop_at_exit $!
+if [ "$compositor" = sway ]; then wait_for "no virtual keyboard on sway" sway_keyboard; fi
+start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$(socket)" XDG_RUNTIME_DIR="$home/runtime" \
+    DISPLAY="$display" "$game"
 framed_area "$compositor" "${compositor}_client_area" "${title_colour[$compositor]}"
 not_on_x "$display"
 echo "$compositor: a native Wayland window, its own title bar above its client area at $area"
-# The first key may come before the game has bound the virtual keyboard, so the keys go again
-# while nothing answers.
+# The first key may come before the game has bound the virtual keyboard; the harness presses
+# again while nothing answers.
 plays_and_saves "$compositor" "$area"
 echo "wlroots test on $compositor passed"

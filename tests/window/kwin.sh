@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# The game on KWin, headless, with KWin's XWayland running and named beside it.
+# The game on KWin, headless, with KWin's XWayland named beside it; skipped, saying why, where the
+# test set does not install KWin.
 #   kwin.sh PROGRAM PIXEL-READER OUTPUT-FOLDER CLIENTS-FOLDER
-# - A native Wayland window, which KWin's X server never sees, and KWin's title bar above a client
-#   area of 352 x 272, without maximize.
+# - A native Wayland window, which KWin's X server never sees, below KWin's title bar, without
+#   maximize, on a client area of 352 x 272.
 # - Keys through KWin's fake input: Down and Up move the red entry, a round starts, its first
-#   tick draws the snake and the second moves it and erases the old tail, Escape returns.
-# - "Beenden" saves the level put one step up.
-# KWin's screen is a window on a virtual X server, where the harness reads its pixels (KWin's own
-# screenshots need OpenGL): a "window" of the harness is the game's client area on it, "X,Y WxH".
-# Where the test set does not install KWin, the test is skipped, saying why.
+#   tick draws the snake and the second moves it and erases the old tail, Escape returns;
+#   "Beenden" saves the level put one step up.
+# KWin's screen is a window on a virtual X server, whose pixels the harness reads (KWin's own
+# screenshots need OpenGL): a "window" of the harness is the game's client area, "X,Y WxH".
 set -euo pipefail
 # shellcheck source=tests/window/harness-desktops.sh
 source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" KWin kwin_wayland Xwayland \

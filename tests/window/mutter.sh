@@ -89,10 +89,7 @@ start_remote() {
     press() { printf 'key %s\n' "${@:2}" >&"$remote_in"; }
 }
 # screen_shot FILE: the newest picture of the whole screen, copied into the file.
-screen_shot() {
-    local frame
-    frame=$(newest_frame) && cp "$frame" "$1" && _looked_at "$1"
-}
+screen_shot() { cp "$(newest_frame)" "$1" 2>/dev/null && _looked_at "$1"; }
 pipewire_listens() { test -S "$XDG_RUNTIME_DIR/pipewire-0"; }
 cast_node() {
     saw "mutter-remote says: $(tail -2 "$work/remote.log")"
@@ -120,15 +117,13 @@ newest_frame() {
 qt_title_rows=30
 qt_maximize=(312 -15)
 
-# pointer_to X Y: whether the game was told that the pointer came to its window; moves the pointer
-# to (x, y) of the screen again every two seconds while not, as the first moves of a new pointer
-# may be lost.
+# pointer_to X Y: whether the game was told that the pointer came to its window; moves it to
+# (x, y) of the screen again every two seconds while not, as a new pointer's first moves may be
+# lost.
 pointer_to() {
     saw "no pointer on the game's window"
     grep -Eq 'wl_pointer[@#][0-9]+\.enter\(' "$work/game.log" && return 0
-    ((SECONDS >= next_move)) || return 1
-    echo "move $1 $2" >&"$remote_in"
-    next_move=$((SECONDS + 2))
+    ((SECONDS < next_move)) || { echo "move $1 $2" >&"$remote_in" && next_move=$((SECONDS + 2)); }
     return 1
 }
 

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# The game on a wlroots compositor that draws the title bars of its windows: sway or labwc,
-# headless on the CPU, with an X server named beside it as well; skipped, saying why, where the
-# test set does not install the compositor.
+# The game on a wlroots compositor that draws the title bars of its windows, sway or labwc,
+# headless, with an X server named beside it; skipped, saying why, where the test set does not
+# install the compositor.
 #   wlroots.sh PROGRAM PIXEL-READER OUTPUT-FOLDER sway|labwc
-# - The game stays a native Wayland window, and the X server never sees it.
-# - The compositor's title bar stands above a client area of 352 x 272 that shows the menu.
+# - A native Wayland window, which the X server never sees, with the compositor's title bar above
+#   a client area of 352 x 272 that shows the menu.
 # - Keys through a virtual keyboard: Down and Up move the red entry, a round starts, its first
-#   tick draws the snake and the second moves it and erases the old tail, Escape returns.
-# - "Beenden" saves the level put one step up.
+#   tick draws the snake and the second moves it and erases the old tail, Escape returns;
+#   "Beenden" saves the level put one step up.
 # The compositor runs as "nobody" (sway will not run as root), in a network namespace of its own,
-# so that an XWayland it starts can take no X display name of another's; keys come from wtype,
-# pictures from grim, and a "window" of the harness is the game's client area, "X,Y WxH".
+# so that an XWayland it starts can take no X display name of another's. A "window" of the
+# harness is the game's client area, "X,Y WxH", on grim's pictures; keys come from wtype.
 set -euo pipefail
 # shellcheck source=tests/window/harness-desktops.sh
 source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" "$4" "$4" grim wtype
@@ -84,12 +84,9 @@ labwc_client_area() {
     echo "$((x + w)) $((y + h)) $((h - 1))"
 }
 
-# The harness's pictures are grim's screenshots of the output, its keys wtype's.
 screen_shot() {
     _looked_at "$1"
-    as_client grim "$1" 2>/dev/null && return 0
-    saw "no screenshot from grim"
-    return 1
+    as_client grim "$1" 2>/dev/null || { saw "no screenshot from grim" && return 1; }
 }
 press() {
     local key

@@ -11,13 +11,11 @@
 #   group switched between presses, the keys at the places of W and D steer player 2 in the
 #   Russian group, and in the French one the keys labelled W and D do, not the one at W's place.
 set -euo pipefail
-here=$(dirname "$0")
 # shellcheck source=tests/window/harness.sh
-source "$here/harness.sh" "$2" "$3"
+source "$(dirname "$0")/harness.sh" "$2" "$3"
 # shellcheck source=tests/window/harness-steering.sh
-source "$here/harness-steering.sh"
-work=$(scratch)
-game=$(quiet_copy "$1")
+source "$(dirname "$0")/harness-steering.sh"
+work=$(scratch) game=$(quiet_copy "$1")
 # Grey, without a panel and never idle.
 printf '[shell]\nbackground-color=0xff808080\npanel-position=none\n' >"$work/weston.ini"
 

@@ -33,15 +33,11 @@ as_nobody() {
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         unshare --net setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 }
-start_sway() {
-    printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$home/sway.config"
-    as_nobody sway -c "$home/sway.config"
-}
-start_labwc() {
-    mkdir -p "$home/labwc"
-    printf '<?xml version="1.0"?>\n<labwc_config></labwc_config>\n' >"$home/labwc/rc.xml"
-    as_nobody labwc -C "$home/labwc"
-}
+printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$home/sway.config"
+mkdir "$home/labwc"
+printf '<?xml version="1.0"?>\n<labwc_config></labwc_config>\n' >"$home/labwc/rc.xml"
+start_sway() { as_nobody sway -c "$home/sway.config"; }
+start_labwc() { as_nobody labwc -C "$home/labwc"; }
 sway_ipc() { swaymsg -s "$(compgen -G "$home/runtime/sway-ipc.*.sock")" -r -t "$1"; }
 sway_keyboard() {
     local keyboards

@@ -26,10 +26,7 @@ start_mutter() {
 mutter_started() {
     local child
     session_started "$@" || return 1
-    # shellcheck disable=SC2013 # the children, a word each
-    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
-        [ "$(cat "/proc/$child/comm" 2>/dev/null)" != Xwayland ] || stop_at_exit "$child"
-    done
+    for child in $(pgrep -P "$1" -x Xwayland); do stop_at_exit "$child"; done
 }
 
 # Mutter's frame around the X window, as "FRAME-ID TITLE-ROWS X Y" with the place of the window

@@ -167,6 +167,33 @@ _focused() {
     saw "the focus on window $focus"
     [[ $focus =~ ^[0-9]+$ ]] && [ "$focus" -eq "$(($1))" ]
 }
+# traced_press SEND KEY...: for a game started with WAYLAND_DEBUG=client, each key by the
+# compositor's SEND KEY once the game's trace shows it has the keyboard focus, as a compositor
+# hands a key to no window before; then waits until the trace shows the game got the key.
+traced_press() {
+    local key before
+    for key in "${@:2}"; do
+        wait_for "the game never had the keyboard focus" _has_focus
+        before=$(_presses)
+        "$1" "$key"
+        wait_for "the compositor never handed $key to the game" _got "$key" "$before"
+    done
+}
+_traced() { grep -Ec "wl_keyboard[@#][0-9]+\.$1" "$_work/game.log" || true; }
+# Key presses the game got, of any key: a compositor may give a key a code of its own keymap.
+_presses() { _traced 'key\([0-9]+, [0-9]+, [0-9]+, 1\)'; }
+_has_focus() {
+    local came went
+    came=$(_traced 'enter\(') went=$(_traced 'leave\(')
+    saw "the keyboard focus came to the game $came times and went $went times"
+    ((came > went))
+}
+_got() {
+    local times
+    times=$(_presses)
+    saw "the game got $times key presses, $2 before $1"
+    ((times > $2))
+}
 # select_with WINDOW KEY ENTRY: presses the key and waits for the menu entry it should make red.
 select_with() {
     press "$1" "$2"
@@ -224,7 +251,15 @@ _level_moved() {
     saw "$_answer pixels of the level line changed"
     [ "$_answer" -gt 0 ]
 }
-_ended() { saw "the program still running" && ! _running "$1"; }
+# What a game that does not end is doing: its state and where the kernel holds it, and in a
+# protocol trace whether its window went.
+_ended() {
+    local state wchan gone
+    state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) wchan=$(cat "/proc/$1/wchan" 2>/dev/null)
+    gone=$(grep -c 'wl_surface[@#][0-9]*\.destroy' "$_work/game.log" 2>/dev/null) || true
+    saw "the program still running (state ${state:-?}, in ${wchan:-?}; $gone surfaces destroyed)"
+    ! _running "$1"
+}
 # plays_and_saves NAME WINDOW: plays_a_round, then quit_saving, each said done under the name.
 plays_and_saves() {
     plays_a_round "$2"

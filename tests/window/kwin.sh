@@ -47,33 +47,9 @@ kwin_call() { gdbus call --session -d org.kde.KWin -o "$1" -m "org.kde.kwin.$2" 
 # The harness's pictures come from KWin's screen, at the top left of the X server's.
 screen_shot() { DISPLAY=$screen shoot root "$1" >/dev/null; }
 
-# press WINDOW KEY...: each key through KWin's fake input once the game has the keyboard focus,
-# as KWin hands a key to no window before, and waits until the game got it: the game's protocol
-# trace in its log shows both.
-declare -A code=([Up]=103 [Down]=108 [Left]=105 [Right]=106 [Return]=28 [Escape]=1)
-press() {
-    local key before
-    for key in "${@:2}"; do
-        wait_for "the game never had the keyboard focus" has_focus
-        before=$(presses "$key")
-        WAYLAND_DISPLAY=kwin-test "$keys" "$key"
-        wait_for "KWin never handed $key to the game" got "$key" "$before"
-    done
-}
-traced() { grep -Ec "wl_keyboard[@#][0-9]+\.$1" "$work/game.log" || true; }
-presses() { traced "key\([0-9]+, [0-9]+, ${code[$1]}, 1\)"; }
-has_focus() {
-    local came went
-    came=$(traced 'enter\(') went=$(traced 'leave\(')
-    saw "the keyboard focus came to the game $came times and went $went times"
-    ((came > went))
-}
-got() {
-    local times
-    times=$(presses "$1")
-    saw "the game got $1 $times times"
-    ((times > $2))
-}
+# press WINDOW KEY...: each key through KWin's fake input, traced.
+press() { traced_press kwin_key "${@:2}"; }
+kwin_key() { WAYLAND_DISPLAY=kwin-test "$keys" "$1"; }
 
 # The installed binary carries a file capability that a sandbox may refuse; a copy has none.
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland"

@@ -84,10 +84,8 @@ screen_shot() {
     _looked_at "$1"
     as_client grim "$1" 2>/dev/null || { saw "no screenshot from grim" && return 1; }
 }
-press() {
-    local key
-    for key in "${@:2}"; do as_client wtype -k "$key"; done
-}
+press() { traced_press wtype_key "${@:2}"; }
+wtype_key() { as_client wtype -k "$1"; }
 
 # The fill of the title bar each compositor draws above the client area: sway's focused title
 # colour, and the active title colour of labwc's built-in theme.
@@ -101,11 +99,10 @@ env XDG_RUNTIME_DIR="$home/runtime" WAYLAND_DISPLAY="$(socket)" wtype -s 600000 
 stop_at_exit $!
 if [ "$compositor" = sway ]; then wait_for "no virtual keyboard on sway" sway_keyboard; fi
 start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$(socket)" XDG_RUNTIME_DIR="$home/runtime" \
-    DISPLAY="$display" "$game"
+    WAYLAND_DEBUG=client DISPLAY="$display" "$game"
 framed_area "$compositor" "${compositor}_client_area" "${title_colour[$compositor]}"
 not_on_x "$display"
 echo "$compositor: a native Wayland window, its own title bar above its client area at $area"
-# The first key may come before the game has bound the virtual keyboard; the harness presses
-# again while nothing answers.
+# Each key goes once the game has the keyboard focus, so after it has bound the virtual keyboard.
 plays_and_saves "$compositor" "$area"
 echo "wlroots test on $compositor passed"

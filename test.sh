@@ -9,31 +9,23 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/steps.sh
-# The preset of the configure, build and test steps, the package set, the build folder and the
-# words that tell a cross suite's lines.
-preset=test set=test build=build label="" for="" plain=""
-case ${1:-} in
+# The preset and package set, the build folder and the words that tell a cross suite's lines.
+preset=test build=build label="" for="" plain=""
+case $* in
 "") ;;
 --plain) plain=1 ;;
---cross)
-    [ "${2:-}" = arm64 ] || { echo "test.sh: --cross knows arm64 only" >&2 && exit 2; }
-    preset=arm64 set=arm64 build=build-arm64 label="arm64 " for=" for arm64" plain=1
-    ;;
-*)
-    echo "usage: ./test.sh [--plain | --cross arm64]" >&2
-    exit 2
-    ;;
+"--cross arm64") preset=arm64 build=build-arm64 label="arm64 " for=" for arm64" plain=1 ;;
+*) echo "usage: ./test.sh [--plain | --cross arm64]" >&2 && exit 2 ;;
 esac
-tools/setup.sh "$set"
+tools/setup.sh "$preset"
 step "configuring everything$for" "$build/configure.log" cmake --preset "$preset"
 step "building everything$for" "$build/build.log" cmake --build --preset "$preset"
 
 # The counts of the plain suite, and for each test it skipped, why and where it runs instead;
-# also after the suite failed.
+# also after the suite failed. A failure anywhere ends the sanitized build, by its process group.
 counts() { tests/suite/summary.sh "$build/junit.xml" | sed "1s/^/$label/"; }
 sanitized_build="" counting=""
 finish() {
-    # A failure anywhere ends the sanitized build too, by its process group.
     [ -z "$sanitized_build" ] || kill -- "-$sanitized_build" 2>/dev/null || true
     [ -z "$counting" ] || [ ! -s "$build/junit.xml" ] || counts
 }
@@ -52,14 +44,12 @@ counting=1
 show=$summary step "running the suite$for" "$build/ctest.log" \
     ctest --preset "$preset" --output-junit junit.xml
 counting=""
-if [ -n "$sanitized_build" ]; then
+if [ -z "$plain" ]; then
     built=0
     wait "$sanitized_build" || built=$?
     sanitized_build=""
     cat build/sanitized-build.step
     [ "$built" = 0 ] || exit 1
-fi
-if [ -z "$plain" ]; then
     show="^soaked|^sanitized suite:|$summary" step "running the sanitized suite" \
         build/sanitized.log tests/suite/sanitized.sh
     show='^fuzz' step "fuzzing" build/fuzz.log tests/suite/fuzz.sh

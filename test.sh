@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the game and its tests need and is missing, builds everything and runs the whole
-# test suite: plainly, again under the sanitizers, then the fuzzers. The sanitized build is made
-# while the plain suite runs, whose window tests leave the processors mostly idle.
+# suite: plainly, then under the sanitizers, whose build is made while the plain suite's window
+# tests leave the processors mostly idle, then the fuzzers.
 #   ./test.sh               all of it
 #   ./test.sh --plain       the build and the plain suite only, as a second release runs it
-#   ./test.sh --cross arm64 the cross build for arm64 and its suite under qemu-user, where the
-#                           "arm64" set of tools/packages.list is installed (tools/suite-in-debian.sh)
+#   ./test.sh --cross arm64 the cross build for arm64 and its suite under qemu-user
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/steps.sh

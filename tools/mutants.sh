@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Plants the hand-picked faults of tools/mutants.list in a copy of the tree, one at a time, and
-# says per fault whether the unit tests killed it, let it survive or did not build:
+# Plants the hand-picked faults of tools/mutants.list in a copy of the tree, one at a time:
 #   tools/mutants.sh [WORD]            (only the mutants whose line in tools/mutants.list has WORD)
 #   tools/mutants.sh --check [WORD]    only checks that each still finds its place
-# Fails if one survived or did not build, if the unchanged tree fails its tests, or, before
-# anything is built, if one no longer finds its file, function or text.
+# Fails if the unit tests let one survive, if one does not build, if the unchanged tree fails its
+# tests, or, before anything is built, if one no longer finds its file, function or text.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 check=""

@@ -1,29 +1,28 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2016  # apt's format fields and mmdebstrap's hooks expand where they run
 # Runs the suite on a fresh clone of this checkout's committed state in a Debian system of its own:
-#   tools/suite-in-debian.sh RELEASE amd64          ./test.sh --plain, the build and the plain suite
-#       with its window tests, what can differ between releases (--full: all of ./test.sh)
-#   tools/suite-in-debian.sh RELEASE arm64          ./test.sh --cross arm64, cross-built, qemu-user
+#   tools/suite-in-debian.sh RELEASE amd64          ./test.sh --plain (--full: all of ./test.sh)
+#   tools/suite-in-debian.sh RELEASE arm64          ./test.sh --cross arm64, run under qemu-user
 #   tools/suite-in-debian.sh --prepare RELEASE ARCH only builds the system, or finds it up to date
-# mmdebstrap builds the system from the archive this machine's apt uses, with the "test" set of
-# tools/packages.list, or "arm64" beside this machine's architecture for the cross compilers and
-# Qt's tools, into $QUENBARSNAKE_SYSTEMS/RELEASE-ARCH (~/.cache/quenbarsnake/systems/RELEASE-ARCH).
-# The suite runs there under bubblewrap with loopback only, so that no X server or compositor of
-# this machine answers, not even by an abstract socket. Ends with "RELEASE-ARCH: " and its counts.
+# The system, with one set of tools/packages.list, is kept in $QUENBARSNAKE_SYSTEMS/RELEASE-ARCH
+# (~/.cache/quenbarsnake/systems by default); the suite runs there with loopback only, so that no X
+# server or compositor of this machine answers, not even by an abstract socket. Ends with
+# "RELEASE-ARCH: " and the suite's counts.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
-usage() { echo "usage: tools/suite-in-debian.sh [--prepare | --full] RELEASE amd64|arm64" >&2 && exit 2; }
 prepare="" full="" words=()
 for word; do
-    case $word in --prepare) prepare=1 ;; --full) full=1 ;; -*) usage ;; *) words+=("$word") ;; esac
+    case $word in --prepare) prepare=1 ;; --full) full=1 ;; *) words+=("$word") ;; esac
 done
-[ "${#words[@]}" = 2 ] || usage
+[ "${#words[@]}" = 2 ] ||
+    { echo "usage: tools/suite-in-debian.sh [--prepare|--full] RELEASE amd64|arm64" >&2 && exit 2; }
 release=${words[0]} arch=${words[1]} name=${words[0]}-${words[1]}
 stop() { echo "$name: $*" >&2 && exit 1; }
 here=$(dpkg --print-architecture 2>/dev/null || uname -m)
 [ "$here" = amd64 ] || stop "the systems need an amd64 Debian machine; this is $here"
-# The set the system holds, the architectures beside this machine's and the suite.
+# The set the system holds, the architectures beside this machine's and the suite; "arm64" has
+# this machine's architecture beside it for the cross compilers and Qt's tools.
 case $arch in
 amd64) set=test arches="" suite=(./test.sh --plain) ;;
 arm64) set=arm64 arches=amd64,arm64 suite=(./test.sh --cross arm64) ;;
@@ -37,18 +36,14 @@ fi
     stop "no Debian release $release known here (no keyring for it in debian-archive-keyring)"
 tools/setup.sh systems
 system=${QUENBARSNAKE_SYSTEMS:-${XDG_CACHE_HOME:-$HOME/.cache}/quenbarsnake/systems}/$name
-log=$system.log
 mkdir -p "$(dirname "$system")"
 
 # The mirror behind this machine's own release and, if apt has one, its security archive.
 mirrors() {
-    local codename
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    [ -n "$codename" ] || stop "cannot tell this machine's release from /etc/os-release"
     apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(TARGET_OF)' 2>/dev/null |
-        awk -v main="$codename" -v security="$codename-security" '
+        awk -v main="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" '
             $3 == "deb" && $2 == main && !m { m = $1 }
-            $3 == "deb" && $2 == security && !s { s = $1 }
+            $3 == "deb" && $2 == main "-security" && !s { s = $1 }
             END { print m; print s }'
 }
 # What the cached system was built from; raise the recipe when what the script puts in changes.
@@ -58,11 +53,7 @@ stamp() {
     mirrors
 }
 # Trees unpacked by an ordinary user may hold folders without write permission.
-remove_tree() {
-    [ -e "$1" ] || [ -e "$1.tar" ] || return 0
-    chmod -R u+w "$1" 2>/dev/null || true
-    rm -rf "$1" "$1.tar"
-}
+remove_tree() { chmod -R u+w "$1" 2>/dev/null || true; rm -rf "$1" "$1.tar"; }
 
 # The run's folder, whose tmp/ is the system's /tmp, shared there with the user "nobody"; in it a
 # clone in a folder whose path has a blank and an umlaut, as a player's home may.
@@ -90,9 +81,9 @@ build_system() {
         --customize-hook='copy-in tools/setup.sh tools/steps.sh tools/packages.list /tmp/setup/tools' \
         --customize-hook="chroot \"\$1\" /tmp/setup/tools/setup.sh $set" \
         --customize-hook='rm -rf "$1/tmp/setup"' \
-        "$release" "$target" "$run/sources.list" </dev/null >"$log" 2>&1) ||
-        stop "mmdebstrap could not build the system" \
-            "($(grep -E '^(E:|W:|setup:)|error' "$log" | tail -n 1 | cut -c1-160)); its log: $log"
+        "$release" "$target" "$run/sources.list" </dev/null >"$system.log" 2>&1) ||
+        stop "mmdebstrap could not build the system ($(grep -E '^(E:|W:|setup:)|error' \
+            "$system.log" | tail -n 1 | cut -c1-160)); its log: $system.log"
     if [ "$target" != "$partial" ]; then
         # Unpacked by an ordinary user, every file is that user's; inside, the user is root.
         tar -xf "$target" -C "$partial" --exclude='./dev/*' && rm "$target"
@@ -124,10 +115,9 @@ inside=(
     bwrap --bind "$system" / --dev /dev --perms 1777 --tmpfs /dev/shm --proc /proc
     --ro-bind /sys /sys --bind "$run/tmp" /tmp --tmpfs /run --tmpfs /root
     --unshare-net --unshare-pid --unshare-ipc --unshare-uts --hostname "$name" --die-with-parent
-    --cap-add ALL
+    --cap-add ALL --chdir "/tmp/Prüf ordner/p"
     --clearenv --setenv PATH /usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
     --setenv HOME /root --setenv LANG C.UTF-8 --setenv TERM "${TERM:-dumb}"
-    --chdir "/tmp/Prüf ordner/p"
 )
 [ "$(id -u)" = 0 ] || inside+=(--unshare-user --uid 0 --gid 0)
 for variable in CI CMAKE_BUILD_PARALLEL_LEVEL; do
@@ -139,11 +129,11 @@ status=0
 "${inside[@]}" "${suite[@]}" | tee "$run/suite.log" || status=$?
 if [ "$status" != 0 ]; then
     # The run's folder goes, so the logs of its build folders are kept beside the system.
-    echo "$name: the suite failed with status $status"
     rm -rf "$system.logs" && mkdir "$system.logs"
     cp "$clone"/build*/*.log "$clone"/build*/Testing/Temporary/LastTest*.log "$system.logs/" \
         2>/dev/null || true
-    echo "$name: its logs: $system.logs"
+    echo "$name: the suite failed with status $status; its logs: $system.logs"
 fi
-echo "$name: $(grep -m 1 -E '^(arm64 )?suite: ' "$run/suite.log" || echo "suite: 0 passed, 1 failed")"
+counts=$(grep -m 1 -E '^(arm64 )?suite: ' "$run/suite.log" || echo "suite: 0 passed, 1 failed")
+echo "$name: $counts"
 exit "$status"

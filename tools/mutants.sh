@@ -62,15 +62,15 @@ parse() {
     WHAT="$FILE $PLACE: $FROM -> ${TO:-(deleted)}"
 }
 
-# What the unit tests make of the tree: killed, survived or broken. The Qt tests are built only
-# when the quick core tests pass; a hang counts as a failure.
+# judge [FLAG...]: what the unit tests, run with the flags, make of the tree: killed, survived or
+# broken. The Qt tests are built only when the quick core tests pass; a hang counts as a failure.
 judge() {
     local program
     for program in core_tests qt_tests; do
         cmake --build "$build" --target "$program" -j2 >>"$scratch/build.log" 2>&1 ||
             { echo broken && return; }
-        QT_QPA_PLATFORM=offscreen timeout 180 "$build/tests/$program" --gtest_brief=1 \
-            --gtest_fail_fast >"$scratch/test.log" 2>&1 || { echo killed && return; }
+        QT_QPA_PLATFORM=offscreen timeout 180 "$build/tests/$program" --gtest_brief=1 "$@" \
+            >"$scratch/test.log" 2>&1 || { echo killed && return; }
     done
     echo survived
 }
@@ -106,7 +106,7 @@ for entry in "${selected[@]}"; do
     cp "$src/$FILE" "$scratch/original"
     apply "$src/$FILE" "$src/$FILE"
     : >"$scratch/build.log"
-    verdict=$(judge)
+    verdict=$(judge --gtest_fail_fast)
     tally[$verdict]=$((tally[$verdict] + 1))
     printf '%-8s %s\n' "$verdict" "$WHAT"
     # Put back with a new time stamp, so that the next build compiles the file again.

@@ -31,7 +31,7 @@ finish() {
 trap finish EXIT
 if [ -z "$plain" ]; then
     # Its lines are shown once the plain suite is done.
-    setsid bash -c 'source tools/steps.sh && step "building the sanitized suite" \
+    setsid bash -o pipefail -c 'source tools/steps.sh && step "building the sanitized suite" \
         build/sanitized-build.log tests/suite/sanitized.sh --build' \
         >build/sanitized-build.step 2>&1 </dev/null &
     sanitized_build=$!

@@ -5,9 +5,9 @@
 #   tools/suite-in-debian.sh RELEASE arm64          ./test.sh --cross arm64, run under qemu-user
 #   tools/suite-in-debian.sh --prepare RELEASE ARCH only builds the system, or finds it up to date
 # The system, with one set of tools/packages.list, is kept in $QUENBARSNAKE_SYSTEMS/RELEASE-ARCH
-# (~/.cache/quenbarsnake/systems by default); the suite runs there with loopback only, so that no X
-# server or compositor of this machine answers, not even by an abstract socket. Ends with
-# "RELEASE-ARCH: " and the suite's counts.
+# (~/.cache/quenbarsnake/systems by default). The suite runs there in a network namespace with
+# loopback only, so that no X server or compositor of this machine answers, not even by an
+# abstract socket. Ends with "RELEASE-ARCH: " and the suite's counts.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -28,10 +28,8 @@ amd64) set=test arches="" suite=(./test.sh --plain) ;;
 arm64) set=arm64 arches=amd64,arm64 suite=(./test.sh --cross arm64) ;;
 *) stop "no system for $arch: amd64 runs the suite itself, arm64 the cross-built one" ;;
 esac
-if [ -n "$full" ]; then
-    [ "$arch" = amd64 ] || stop "--full runs on amd64 only; the arm64 suite is the cross one"
-    suite=(./test.sh)
-fi
+[ -z "$full" ] || [ "$arch" = amd64 ] || stop "--full runs on amd64 only, arm64 its cross suite"
+[ -z "$full" ] || suite=(./test.sh)
 [ -e "/usr/share/keyrings/debian-archive-$release-stable.gpg" ] ||
     stop "no Debian release $release known here (no keyring for it in debian-archive-keyring)"
 tools/setup.sh systems

@@ -10,7 +10,6 @@
 # abstract socket. Ends with "RELEASE-ARCH: " and the suite's counts.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-cd "$repo"
 prepare="" full="" words=()
 for word; do
     case $word in --prepare) prepare=1 ;; --full) full=1 ;; *) words+=("$word") ;; esac
@@ -32,7 +31,7 @@ esac
 [ -z "$full" ] || suite=(./test.sh)
 [ -e "/usr/share/keyrings/debian-archive-$release-stable.gpg" ] ||
     stop "no Debian release $release known here (no keyring for it in debian-archive-keyring)"
-tools/setup.sh systems
+"$repo/tools/setup.sh" systems
 system=${QUENBARSNAKE_SYSTEMS:-${XDG_CACHE_HOME:-$HOME/.cache}/quenbarsnake/systems}/$name
 mkdir -p "$(dirname "$system")"
 

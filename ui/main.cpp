@@ -4,19 +4,29 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
     if (!ChooseDesktopPlatform()) {
         std::fprintf(stderr, "%s\n", NoDisplayMessage);
         return 1;
     }
-    QApplication app(argc, argv);
+    // Never torn down: see the end.
+    auto* app = new QApplication(argc, argv);
     // The name the desktop shows; no display name, which Qt would append to the caption.
     QApplication::setApplicationName(ApplicationTitle);
     // Ties the window to its menu entry, quenbarsnake.desktop; the caption stays as it is.
     QGuiApplication::setDesktopFileName(QStringLiteral("quenbarsnake"));
     QApplication::setWindowIcon(ApplicationIcon());
-    TForm1 form;
-    form.show();
-    return app.exec();
+    int status = 0;
+    {
+        TForm1 form;
+        form.show();
+        status = app->exec();
+    }
+    // Qt's Wayland client may hang for good as the application tears down its display
+    // connection, its event thread waiting on a read that never comes. The level is saved and
+    // the window gone by now, so the game ends as a process does, which closes every connection.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

@@ -173,24 +173,24 @@ _focused() {
 traced_press() {
     local key before
     for key in "${@:2}"; do
-        wait_for "the game never had the keyboard focus" _has_focus
-        before=$(_presses)
+        wait_for "the game never had the keyboard focus" _traced_focus
+        before=$(_traced_presses)
         "$1" "$key"
-        wait_for "the compositor never handed $key to the game" _got "$key" "$before"
+        wait_for "the compositor never handed $key to the game" _traced_arrival "$key" "$before"
     done
 }
 _traced() { grep -Ec "wl_keyboard[@#][0-9]+\.$1" "$_work/game.log" || true; }
 # Key presses the game got, of any key: a compositor may give a key a code of its own keymap.
-_presses() { _traced 'key\([0-9]+, [0-9]+, [0-9]+, 1\)'; }
-_has_focus() {
+_traced_presses() { _traced 'key\([0-9]+, [0-9]+, [0-9]+, 1\)'; }
+_traced_focus() {
     local came went
     came=$(_traced 'enter\(') went=$(_traced 'leave\(')
     saw "the keyboard focus came to the game $came times and went $went times"
     ((came > went))
 }
-_got() {
+_traced_arrival() {
     local times
-    times=$(_presses)
+    times=$(_traced_presses)
     saw "the game got $times key presses, $2 before $1"
     ((times > $2))
 }

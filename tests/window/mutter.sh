@@ -96,8 +96,8 @@ streams_linked() {
     local output input
     output=$(pw-link -o 2>/dev/null | grep -m1 '^mutter:') || output=""
     input=$(pw-link -i 2>/dev/null | grep -m1 '^gst-launch-1.0:') || input=""
-    saw "PipeWire's ports: ${output:-no output of Mutter}, ${input:-no input of the reader};" \
-        "GStreamer says: $(tail -3 "$work/gst.log" | tr '\n' ' ')"
+    saw "PipeWire's ports: ${output:-no output of Mutter}, ${input:-no input of the reader};\
+ GStreamer says: $(tail -3 "$work/gst.log" | tr '\n' ' ')"
     [ -n "$output" ] && [ -n "$input" ] || return 1
     pw-link "$output" "$input" 2>/dev/null || pw-link -l | grep -q "$input"
 }

@@ -4,9 +4,18 @@
 # way the game's targets do, then, in a mount namespace of its own that nobody else sees, a copy
 # of a header <string> includes is put in the header's place, older than the precompiled one,
 # once as it was and once with a line more; a source is edited and built again, and it has to
-# build and to see the copy's line. Where no mount namespace can be made, it skips (77).
+# build and to see the copy's line. Where no mount namespace can be made, it skips (77). First,
+# no target of the project may precompile headers another way.
 set -euo pipefail
 source=$1
+# Every precompiled header of the project is made through that way, or reused from one that is.
+plain=$(grep -rn --include=CMakeLists.txt --include='*.cmake' --exclude-dir='build*' \
+    --exclude-dir=.git 'target_precompile_headers(' "$source" |
+    grep -v -e 'REUSE_FROM' -e '^[^:]*/cmake/PrecompiledHeaders.cmake:' || true)
+[ -z "$plain" ] || {
+    echo "FAIL: precompiled headers not made by snake_precompile_headers: $plain" >&2
+    exit 1
+}
 if [ "${2:-}" != --inside ]; then
     exec sh "$source/tests/disk-full.sh" bash "$0" "$source" --inside
 fi

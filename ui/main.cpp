@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(ApplicationTitle);
     // Ties the window to its menu entry, quenbarsnake.desktop; the caption stays as it is.
     QGuiApplication::setDesktopFileName(QStringLiteral("quenbarsnake"));
-    QApplication::setWindowIcon(ApplicationIcon());
+    SetIconAfterFirstFrame();
     int status = 0;
     {
         TForm1 form;

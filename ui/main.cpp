@@ -17,7 +17,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(ApplicationTitle);
     // Ties the window to its menu entry, quenbarsnake.desktop; the caption stays as it is.
     QGuiApplication::setDesktopFileName(QStringLiteral("quenbarsnake"));
-    SetIconAfterFirstFrame();
+    // An X window manager reads the icon from the window's properties whenever they change; Qt's
+    // own title bar on Wayland draws it into the window's frames, the first one included.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        SetIconAfterFirstFrame();
+    else
+        QApplication::setWindowIcon(ApplicationIcon());
     int status = 0;
     {
         TForm1 form;

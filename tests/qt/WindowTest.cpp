@@ -2,6 +2,7 @@
 #include "desktop/FaceMetrics.h"
 #include "paint/TileNames.h"
 #include "toolkit/Application.h"
+#include "toolkit/Controls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -246,6 +247,23 @@ TEST(Pictures, InputBeforeTheFirstFrameFindsTheIcon) {
         EXPECT_FALSE(window.IconAtFirstPaint) << "painted, so the test proves nothing";
         QApplication::setWindowIcon(QIcon());
     }
+}
+
+// A caption set later stands where the same caption given at the start does: centred in its box.
+TEST(Labels, ANewCaptionIsCentredAsAFirstOneIs) {
+    QFont font(QStringLiteral("Open Sans"));
+    font.setPixelSize(32);
+    font.setBold(true);
+    const QRect box(0, 0, 320, 40);
+    const QString caption = QStringLiteral("spieler 1 gewinnt");
+    TLabel first(nullptr, box, caption, font, Qt::yellow);
+    TLabel later(nullptr, box, QStringLiteral("game over"), font, Qt::yellow);
+    later.SetCaption(caption);
+    first.SetTransparent(false);
+    later.SetTransparent(false);
+    const QImage expected = first.grab().toImage();
+    EXPECT_GT(CountColour(expected, box, Qt::yellow), 100) << "the caption drew nothing";
+    EXPECT_TRUE(later.grab().toImage() == expected) << "the later caption stands elsewhere";
 }
 
 using Window = FormTest;

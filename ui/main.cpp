@@ -2,6 +2,7 @@
 #include "toolkit/Application.h"
 #include "ui/Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,10 @@ int main(int argc, char* argv[]) {
     }
     // Never torn down: see the end.
     auto* app = new QApplication(argc, argv);
+    // Asking makes Qt's accessibility bridge, which connects to the session bus on a thread of
+    // its own and may start one first: begun now, that runs beside the loading of the menu's
+    // faces, not between the window's map and its first frame.
+    QAccessible::isActive();
     // The name the desktop shows; no display name, which Qt would append to the caption.
     QApplication::setApplicationName(ApplicationTitle);
     // Ties the window to its menu entry, quenbarsnake.desktop; the caption stays as it is.

@@ -66,10 +66,10 @@ done
 pick idle_ms startup "menu idle" s:
 for probe in startup loaded; do
     for word in game floor ratio per-round; do
-        pick "${probe}_$word" "$probe" "first frame:" "$word"
+        pick "${probe}_${word//-/_}" "$probe" "first frame:" "$word"
     done
     for word in bare ratio per-round; do
-        pick "${probe}_bare_$word" "$probe" "first frame beside" "$word"
+        pick "${probe}_bare_${word//-/_}" "$probe" "first frame beside" "$word"
     done
 done
 for word in game floor excess; do pick "map_$word" startup "map to first" "$word"; done
@@ -90,13 +90,13 @@ pick peak startup "peak resident" memory:
 row() {
     local values=${3%%(*}
     [ $# -eq 4 ] || values=${*:5}
-    printf '%-40s %-10s %-25s %s\n' "$1" "$2" "$3" "$(awk -v m="$values" -v l="$4" 'BEGIN {
+    printf '%-40s %-16s %-25s %s\n' "$1" "$2" "$3" "$(awk -v m="$values" -v l="$4" 'BEGIN {
         for (n = split(m, v, " "); n > 0; n--)
             missed += v[n] ~ /^[-+]?[0-9]/ && (v[n] + 0 > l + 0 || -v[n] > l + 0)
         print missed ? "MISSED" : "met" }')"
 }
 echo "== The figures as the README's table gives them (probes at nice -20)"
-printf '%-40s %-10s %-25s %s\n' What Target Measured ""
+printf '%-40s %-16s %-25s %s\n' What Target Measured ""
 row "Single-player tick, 290 segments" "<= 1 ms" "$single ms ($single_ir M instr.)" 1
 row "Two-player tick, two snakes of 145" "<= 1 ms" "$two ms ($two_ir M instr.)" 1
 row "Tick period at 100 / 50 ms: mean error" "<= 0.5 %" "$error100 / $error50 %" 0.5
@@ -111,10 +111,10 @@ row "  the same under load" "<= 1.05x" \
     "$loaded_per_round"
 # Only a map to first frame slower than the floor's can miss.
 row "Map to first frame" "<= floor + 2 ms" "$map_game ms (floor $map_floor ms)" 2 \
-    "$(awk -v e="$map_excess" 'BEGIN { print e > 0 ? e : 0 }')"
+    "$(awk -v e="$map_excess" 'BEGIN { print (e > 0 ? e : 0) }')"
 row "Instructions to first frame / floor's" "<= 1.03x" "${ir_ratio}x ($ir / $ir_floor M)" 1.03
 # The textless bare window, the floor of any Qt program: for information, no target.
-info() { printf '%-40s %-10s %s\n' "  / textless window's" - "$1"; }
+info() { printf '%-40s %-16s %s\n' "  / textless window's" - "$1"; }
 info "${startup_bare_per_round}x per round, under load ${loaded_bare_per_round}x (first frame)"
 info "${ir_bare_ratio}x ($ir / $ir_bare M instructions)"
 row "Threads at first frame" "<= floor's" "$threads (floor $threads_floor)" "$threads_floor"

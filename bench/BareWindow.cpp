@@ -1,6 +1,7 @@
 // The floor the game's start-up is measured against: a bare Qt window of the game's size, shown
-// at once, with nothing drawn on it but its background. With --text it shows the menu's words in
-// the menu's faces, plain labels and nothing else: the floor of a window that must set that text.
+// at once, with nothing drawn on it but its background. With --text it shows the menu's nine lines
+// in the menu's faces, plain labels and nothing else: the floor of a window that must set that
+// text.
 //   bare_window [--text]
 
 #include <QApplication>
@@ -26,6 +27,7 @@ void AddText(QWidget& window) {
         {"einfach - normal - schwer", 9, false, false},
         {"normal", 9, false, true},
         {"Beenden", 16, true, false},
+        {"Ein Spiel vom QuenbarSnake-Team · 2026", 9, false, false},
     };
     int y = 40;
     for (const Line& line : lines) {

@@ -3,9 +3,9 @@
 // awaited, then one pixel of the board's frame is read every millisecond until it is no longer
 // the black of an unpainted window (the X server must run with a black root, Xvfb -br).
 // Prints the process id, both times, and what the process that owns the window (the program
-// itself, even when a tracer started it) has done by then: the threads it runs and the page faults
-// it took. The program is left running; with --kill it is killed at once at its first frame, so
-// that a tracer around it counts its work up to that frame.
+// itself, even when a tracer started it) has done by then: the threads it runs, the page faults
+// it took and its peak resident memory. The program is left running; with --kill it is killed at
+// once at its first frame, so that a tracer around it counts its work up to that frame.
 //   startup_probe [--kill] PROGRAM [ARGS...]
 
 #include <X11/Xatom.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -113,7 +114,8 @@ pid_t WindowOwner(Display* display, Window window) {
     return owner;
 }
 
-// Prints the threads a process runs and the page faults it has taken, from /proc/PID/stat.
+// Prints the threads a process runs and the page faults it has taken, from /proc/PID/stat, and its
+// peak resident memory so far, from /proc/PID/status.
 void PrintWork(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     const std::string stat{std::istreambuf_iterator<char>(file), {}};
@@ -126,6 +128,10 @@ void PrintWork(pid_t pid) {
                     "%*c %*d %*d %*d %*d %*d %*u %lu %*u %lu %*u %*u %*u %*d %*d %*d %*d %lu",
                     &minor, &major, &threads) == 3)
         std::printf(" owner %d threads %lu faults %lu", pid, threads, minor + major);
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            std::printf(" peak-kb %ld", std::strtol(line.c_str() + 6, nullptr, 10));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #   bench/perf.sh [--quick]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repetitions=5 ticks=50 periods=200 starts=21 idle=10 min_time=0.5
+repetitions=5 ticks=50 periods=200 starts=41 idle=10 min_time=0.5
 [ "${1:-}" != --quick ] || repetitions=3 ticks=10 periods=40 starts=3 idle=3 min_time=0.05
 tools/setup.sh test
 cmake --preset test >/dev/null
@@ -34,7 +34,7 @@ for priority in 0 -20; do
     echo "== Start-up, idle menu and memory, under Xvfb, nice $priority"
     nice -n "$priority" bench/startup-probe.sh "$starts" "$idle" 2>/dev/null | tee "$out/startup"
 done
-echo "== First frames beside the bare window under the load of tests/suite/under-load.sh, nice -20"
+echo "== First frames beside the floor under the load of tests/suite/under-load.sh, nice -20"
 tests/suite/under-load.sh build 1 >"$out/load.log" 2>&1 &
 load=$!
 # Once a window test runs the game there: its ctest leads a session of its own.
@@ -64,18 +64,25 @@ for interval in 100 50; do
     pick "jitter$interval" ticks "Timer1 +$interval ms" jitter
 done
 pick idle_ms startup "menu idle" s:
-for word in median window ratio; do
-    pick "first_$word" startup "first frame:" "$word"
-    pick "loaded_$word" loaded "first frame:" "$word"
+for probe in startup loaded; do
+    for word in game floor ratio per-round; do
+        pick "${probe}_${word//-/_}" "$probe" "first frame:" "$word"
+    done
+    for word in bare ratio per-round; do
+        pick "${probe}_bare_${word//-/_}" "$probe" "first frame beside" "$word"
+    done
 done
+for word in game floor excess; do pick "map_$word" startup "map to first" "$word"; done
 pick ir startup "instructions to" game 1e6 1
-pick ir_bare startup "instructions to" window 1e6 1
+pick ir_floor startup "instructions to" floor 1e6 1
 pick ir_ratio startup "instructions to" ratio
-for probe in startup loaded; do pick "${probe}_text_ratio" "$probe" "first frame beside" ratio; done
-pick ir_text startup "instructions beside" words: 1e6 1
-pick ir_text_ratio startup "instructions beside" ratio
+pick ir_bare startup "instructions beside" bare 1e6 1
+pick ir_bare_ratio startup "instructions beside" ratio
 pick threads startup "threads at" game
-pick threads_bare startup "threads at" window
+pick threads_floor startup "threads at" floor
+pick memory startup "peak memory at" game 1024 1
+pick memory_floor startup "peak memory at" floor 1024 1
+pick memory_ratio startup "peak memory at" ratio
 pick peak startup "peak resident" memory:
 
 # row WHAT TARGET MEASURED LIMIT [VALUE...]: one line of the table; "met" when no VALUE lies
@@ -83,27 +90,34 @@ pick peak startup "peak resident" memory:
 row() {
     local values=${3%%(*}
     [ $# -eq 4 ] || values=${*:5}
-    printf '%-40s %-10s %-25s %s\n' "$1" "$2" "$3" "$(awk -v m="$values" -v l="$4" 'BEGIN {
+    printf '%-40s %-16s %-25s %s\n' "$1" "$2" "$3" "$(awk -v m="$values" -v l="$4" 'BEGIN {
         for (n = split(m, v, " "); n > 0; n--)
             missed += v[n] ~ /^[-+]?[0-9]/ && (v[n] + 0 > l + 0 || -v[n] > l + 0)
         print missed ? "MISSED" : "met" }')"
 }
 echo "== The figures as the README's table gives them (probes at nice -20)"
-printf '%-40s %-10s %-25s %s\n' What Target Measured ""
+printf '%-40s %-16s %-25s %s\n' What Target Measured ""
 row "Single-player tick, 290 segments" "<= 1 ms" "$single ms ($single_ir M instr.)" 1
 row "Two-player tick, two snakes of 145" "<= 1 ms" "$two ms ($two_ir M instr.)" 1
 row "Tick period at 100 / 50 ms: mean error" "<= 0.5 %" "$error100 / $error50 %" 0.5
 row "Tick period at 100 / 50 ms: p99 jitter" "<= 2 ms" \
     "$(printf '%.1f / %.1f' "$jitter100" "$jitter50") ms" 2 "$jitter100" "$jitter50"
 row "Menu idle for $idle s" "no CPU" "$idle_ms ms" 0
-row "First frame / bare window's (Xvfb)" "<= 1.08x" \
-    "${first_ratio}x ($first_median / $first_window ms)" 1.08
-row "  the same under load" "<= 1.08x" \
-    "${loaded_ratio}x ($loaded_median / $loaded_window ms)" 1.08
-# The bare window showing the menu's words: the floor of a window that must set them; no target.
-words() { printf '%-40s %-10s %s\n' "  / bare window's with the menu's words" - "$1"; }
-words "${startup_text_ratio}x (under load ${loaded_text_ratio}x)"
-row "Instructions to first frame / bare's" "<= 1.20x" "${ir_ratio}x ($ir / $ir_bare M)" 1.20
-words "${ir_text_ratio}x ($ir / $ir_text M)"
-row "Threads at first frame" "<= bare's" "$threads (bare window $threads_bare)" "$threads_bare"
+row "First frame / floor's (Xvfb, per round)" "<= 1.05x" \
+    "${startup_per_round}x (of medians ${startup_ratio}x: $startup_game / $startup_floor ms)" 1.05 \
+    "$startup_per_round"
+row "  the same under load" "<= 1.05x" \
+    "${loaded_per_round}x (of medians ${loaded_ratio}x: $loaded_game / $loaded_floor ms)" 1.05 \
+    "$loaded_per_round"
+# Only a map to first frame slower than the floor's can miss.
+row "Map to first frame" "<= floor + 2 ms" "$map_game ms (floor $map_floor ms)" 2 \
+    "$(awk -v e="$map_excess" 'BEGIN { print (e > 0 ? e : 0) }')"
+row "Instructions to first frame / floor's" "<= 1.03x" "${ir_ratio}x ($ir / $ir_floor M)" 1.03
+# The textless bare window, the floor of any Qt program: for information, no target.
+info() { printf '%-40s %-16s %s\n' "  / textless window's" - "$1"; }
+info "${startup_bare_per_round}x per round, under load ${loaded_bare_per_round}x (first frame)"
+info "${ir_bare_ratio}x ($ir / $ir_bare M instructions)"
+row "Threads at first frame" "<= floor's" "$threads (floor $threads_floor)" "$threads_floor"
+row "Peak memory at first frame / floor's" "<= 1.10x" \
+    "${memory_ratio}x ($memory / $memory_floor MB)" 1.10
 row "Peak resident memory" "<= 40 MB" "$peak MB" 40

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Under Xvfb, the game's start-up beside that of a bare Qt window of the same size, the floor any
-# Qt program starts from, and of that window showing the menu's words, the floor of a program
-# that must set them: all three start in turn RUNS times, after one start each to warm the file
-# cache, and up to the first frame their medians of time, threads and page faults are compared,
-# then their system calls (strace) and instructions (callgrind). Then the CPU time of the menu
-# idling for IDLE seconds, and the peak memory of that run as it plays a round and quits. With
-# --frames-only, the first frames alone. The build is the suite's own.
-#   bench/startup-probe.sh [--frames-only] [RUNS] [IDLE]     (default: 7 runs, 10 s)
+# Under Xvfb, the game's start-up beside its floor, a bare Qt window of the same size showing the
+# menu's nine lines in the menu's faces, and beside that window without them, the floor of any Qt
+# program (for information). The three start in turn RUNS rounds, after one round to warm the
+# file cache; up to the first frame, their first frames are compared both as the ratio of the
+# medians and as the median of the per-round ratios, then the time from the map to the first
+# frame, threads, peak memory and page faults, then their system calls (strace) and instructions
+# (callgrind). Then the CPU time of the menu idling for IDLE seconds, and the peak memory of that
+# run as it plays a round and quits. With --frames-only, the first frames alone. The build is the
+# suite's own.
+#   bench/startup-probe.sh [--frames-only] [RUNS] [IDLE]     (default: 41 rounds, 10 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 frames_only=false
 [ "${1:-}" != --frames-only ] || { frames_only=true && shift; }
-runs=${1:-7} idle=${2:-10} probe=build/bench/startup_probe work=$(mktemp -d) game="" server=""
+runs=${1:-41} idle=${2:-10} probe=build/bench/startup_probe work=$(mktemp -d) game="" server=""
 trap 'rm -rf "$work"; kill $game $server 2>/dev/null' EXIT
 # The program with the shipped settings file beside it, in a folder of its own.
 cp build/quenbarsnake assets/Snake.ini "$work/"
@@ -23,17 +25,26 @@ declare -A program=([game]=$work/quenbarsnake [bare]=build/bench/bare_window
 read -r DISPLAY < <(exec tests/window/with-xvfb.sh -screen 0 1024x768x24 -br) ||
     { echo "no X server" >&2; exit 1; }
 server=$!
-# Both start as in an X session, where the game first looks for a display that answers.
+# All start as in an X session, where the game first looks for a display that answers.
 export DISPLAY
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY WAYLAND_SOCKET
 
 # One field of a probe's line, such as first-frame or threads.
 field() { awk -v f="$1" '{ for (n = 1; n < NF; n++) if ($n == f) print $(n + 1) }'; }
+middle() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # The median of one field of a program's lines.
-median() {
-    field "$1" <"$work/$2" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
-}
+median() { field "$1" <"$work/$2" | middle; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# per_round PROGRAM FLOOR: the median of the ratios of their first frames, each of one round.
+per_round() {
+    paste <(field first-frame <"$work/$1") <(field first-frame <"$work/$2") |
+        awk '{ printf "%.3f\n", $1 / $2 }' | middle
+}
+# The median time from the map of a program's window to its first frame.
+map_to_frame() {
+    paste <(field mapped <"$work/$1") <(field first-frame <"$work/$1") |
+        awk '{ print $2 - $1 }' | middle
+}
 # traced PROGRAM COMMAND...: runs COMMAND with PROGRAM under the probe, which kills PROGRAM at its
 # first frame, and waits for COMMAND to end.
 traced() {
@@ -44,7 +55,7 @@ traced() {
 }
 
 # Interleaved, each in turn going first, so that a change in the machine's load meets all; the
-# probe kills each at its first frame.
+# probe kills each at its first frame. Line N of each program's file is from round N.
 order=(game bare text)
 for run in $(seq 0 "$runs"); do
     for which in "${order[run % 3]}" "${order[(run + 1) % 3]}" "${order[(run + 2) % 3]}"; do
@@ -53,16 +64,24 @@ for run in $(seq 0 "$runs"); do
         ((run == 0)) || echo "$line" >>"$work/$which"
     done
 done
-frame_game=$(median first-frame game) frame_bare=$(median first-frame bare)
-echo "first frame: game median $frame_game ms, bare window $frame_bare ms," \
-    "ratio $(ratio "$frame_game" "$frame_bare") of $runs interleaved runs"
-echo "game first frames: $(field first-frame <"$work/game" | sort -g | tr '\n' ' ')"
-echo "bare first frames: $(field first-frame <"$work/bare" | sort -g | tr '\n' ' ')"
-frame_text=$(median first-frame text)
-echo "first frame beside the bare window with the menu's words: $frame_text ms, ratio" \
-    "$(ratio "$frame_game" "$frame_text")"
-echo "threads at first frame: game $(median threads game), bare window $(median threads bare)"
-echo "page faults to first frame: game $(median faults game), bare window $(median faults bare)"
+game_ms=$(median first-frame game) text_ms=$(median first-frame text)
+bare_ms=$(median first-frame bare)
+echo "first frame: game $game_ms ms, floor $text_ms ms, ratio $(ratio "$game_ms" "$text_ms")" \
+    "of medians, per-round $(per_round game text) (median of $runs interleaved rounds)"
+echo "first frame beside the textless window: bare $bare_ms ms, ratio" \
+    "$(ratio "$game_ms" "$bare_ms") of medians, per-round $(per_round game bare)"
+for which in game text bare; do
+    echo "$which first frames: $(field first-frame <"$work/$which" | sort -g | tr '\n' ' ')"
+done
+map_game=$(map_to_frame game) map_text=$(map_to_frame text)
+echo "map to first frame: game $map_game ms, floor $map_text ms, excess" \
+    "$(awk -v a="$map_game" -v b="$map_text" 'BEGIN { printf "%.1f", a - b }') ms"
+echo "threads at first frame: game $(median threads game), floor $(median threads text)," \
+    "bare $(median threads bare)"
+peak_game=$(median peak-kb game) peak_text=$(median peak-kb text)
+echo "peak memory at first frame: game $peak_game kB, floor $peak_text kB, ratio" \
+    "$(ratio "$peak_game" "$peak_text")"
+echo "page faults to first frame: game $(median faults game), floor $(median faults text)"
 "$frames_only" && exit 0
 
 for which in game bare text; do
@@ -73,11 +92,11 @@ for which in game bare text; do
 done
 calls() { awk '$NF == "total" { print $4 }' "$work/$1.strace"; }
 instructions() { awk '/^totals:/ { print $2 }' "$work/$1.callgrind.1"; }
-echo "system calls to first frame: game $(calls game), bare window $(calls bare)"
-echo "instructions to first frame: game $(instructions game), bare window" \
-    "$(instructions bare), ratio $(ratio "$(instructions game)" "$(instructions bare)")"
-echo "instructions beside the bare window with the menu's words: $(instructions text), ratio" \
-    "$(ratio "$(instructions game)" "$(instructions text)")"
+echo "system calls to first frame: game $(calls game), floor $(calls text)"
+echo "instructions to first frame: game $(instructions game), floor $(instructions text)," \
+    "ratio $(ratio "$(instructions game)" "$(instructions text)")"
+echo "instructions beside the textless window: bare $(instructions bare), ratio" \
+    "$(ratio "$(instructions game)" "$(instructions bare)")"
 
 # The CPU time (utime + stime, in clock ticks) of the idle menu, then the peak memory over the
 # whole run: the menu, a round of a few seconds, back, and "Beenden".

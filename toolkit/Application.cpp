@@ -2,7 +2,8 @@
 
 #include "toolkit/MessageBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QImageReader>
 #include <QPixmap>
 #include <chrono>
@@ -15,6 +16,41 @@ QString& ProgramDirOverride() {
     return dir;
 }
 
+// Watches every event of the application until the icon is set: a paint queues the setting
+// behind the frame it paints, and input sets it at once.
+class TIconSetter final : public QObject {
+public:
+    TIconSetter() : QObject(qApp) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Paint:
+            QMetaObject::invokeMethod(this, &TIconSetter::Set, Qt::QueuedConnection);
+            break;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            Set();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void Set() {
+        if (Done)
+            return;
+        Done = true;
+        qApp->removeEventFilter(this);
+        QApplication::setWindowIcon(ApplicationIcon());
+        deleteLater();
+    }
+
+    bool Done = false;
+};
+
 } // namespace
 
 // Read as what they are, PNG: a reader left to guess asks every image plugin first.
@@ -26,6 +62,10 @@ QIcon ApplicationIcon() {
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
+}
+
+void SetIconAfterFirstFrame() {
+    new TIconSetter;
 }
 
 QString ProgramDir() {

@@ -13,6 +13,11 @@ inline const QString ApplicationTitle = QStringLiteral("QuenbarSnake");
 // The red apple of the title bar and the task list, in each of its sizes.
 QIcon ApplicationIcon();
 
+// Gives the application its icon once the first frame of a window is out, so that decoding it
+// never delays that frame; a key or a click that comes first has the icon set before it is
+// handled. Call with the application made, before its first window shows.
+void SetIconAfterFirstFrame();
+
 // The folder of the running program, with its trailing separator.
 QString ProgramDir();
 

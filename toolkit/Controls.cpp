@@ -86,12 +86,14 @@ TLabel::TLabel(QWidget* parent, QRect bounds, const QString& caption, const QFon
     : QWidget(parent), Text(caption), Color(color) {
     setGeometry(bounds);
     setFont(font);
+    Measure();
 }
 
 void TLabel::SetCaption(const QString& caption) {
     if (caption == Text)
         return;
     Text = caption;
+    Measure();
     FitToText();
     update();
 }
@@ -113,11 +115,14 @@ void TLabel::SetAutoSize(bool autoSize) {
     FitToText();
 }
 
+void TLabel::Measure() {
+    Advance = QFontMetrics(font()).horizontalAdvance(Text);
+}
+
 void TLabel::FitToText() {
     if (!AutoSize)
         return;
-    const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(Text), Baseline(font()) + metrics.descent());
+    resize(Advance, Baseline(font()) + QFontMetrics(font()).descent());
 }
 
 void TLabel::paintEvent(QPaintEvent*) {
@@ -126,9 +131,7 @@ void TLabel::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::black);
     painter.setPen(Color);
     // Centred, on the baseline of the face the label asks for.
-    const QFontMetrics metrics(font());
-    const int left = (width() - metrics.horizontalAdvance(Text)) / 2;
-    painter.drawText(QPoint(left, Baseline(font())), Text);
+    painter.drawText(QPoint((width() - Advance) / 2, Baseline(font())), Text);
 }
 
 TPanel::TPanel(QWidget* parent, QRect bounds) : QWidget(parent) {

@@ -47,7 +47,11 @@ protected:
 
 private:
     void FitToText();
+    void Measure();
     QString Text;
+    // The caption's width in the label's face, measured as the caption is set, so that the faces
+    // are loaded and the text shaped before the window shows rather than at its first paint.
+    int Advance = 0;
     QColor Color;
     bool Transparent = true;
     bool AutoSize = false;

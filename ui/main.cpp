@@ -2,6 +2,7 @@
 #include "toolkit/Application.h"
 #include "ui/Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +14,20 @@ int main(int argc, char* argv[]) {
     }
     // Never torn down: see the end.
     auto* app = new QApplication(argc, argv);
+    // Asking makes Qt's accessibility bridge, which connects to the session bus on a thread of
+    // its own and may start one first: begun now, that runs beside the loading of the menu's
+    // faces, not between the window's map and its first frame.
+    QAccessible::isActive();
     // The name the desktop shows; no display name, which Qt would append to the caption.
     QApplication::setApplicationName(ApplicationTitle);
     // Ties the window to its menu entry, quenbarsnake.desktop; the caption stays as it is.
     QGuiApplication::setDesktopFileName(QStringLiteral("quenbarsnake"));
-    QApplication::setWindowIcon(ApplicationIcon());
+    // An X window manager reads the icon from the window's properties whenever they change; Qt's
+    // own title bar on Wayland draws it into the window's frames, the first one included.
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        SetIconAfterFirstFrame();
+    else
+        QApplication::setWindowIcon(ApplicationIcon());
     int status = 0;
     {
         TForm1 form;

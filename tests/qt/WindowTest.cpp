@@ -2,14 +2,18 @@
 #include "desktop/FaceMetrics.h"
 #include "paint/TileNames.h"
 #include "toolkit/Application.h"
+#include "toolkit/Controls.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPainter>
 #include <QResource>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -183,6 +187,83 @@ TEST(Pictures, IconHoldsTheAppleInEachSize) {
                   stored.convertToFormat(QImage::Format_ARGB32_Premultiplied))
             << size.width();
     }
+}
+
+// A window that notes, at its first paint and at each key or click, whether the application had
+// its icon then.
+class TIconWatch final : public QWidget {
+public:
+    std::optional<bool> IconAtFirstPaint;
+    std::vector<bool> IconAtInput;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!IconAtFirstPaint)
+            IconAtFirstPaint = HasIcon();
+    }
+    void keyPressEvent(QKeyEvent*) override { IconAtInput.push_back(HasIcon()); }
+    void mousePressEvent(QMouseEvent*) override { IconAtInput.push_back(HasIcon()); }
+
+private:
+    static bool HasIcon() { return !QApplication::windowIcon().isNull(); }
+};
+
+// Polls until the application has an icon, for at most a generous while.
+bool AwaitIcon() {
+    QElapsedTimer waited;
+    waited.start();
+    while (QApplication::windowIcon().isNull() && waited.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !QApplication::windowIcon().isNull();
+}
+
+// The icon waits for the first frame, and is there, the apple in each size, right after it.
+TEST(Pictures, IconComesRightAfterTheFirstFrame) {
+    QApplication::setWindowIcon(QIcon());
+    TIconWatch window;
+    SetIconAfterFirstFrame();
+    window.show();
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "set before the event loop ran";
+    ASSERT_TRUE(AwaitIcon()) << "no icon 10 s after the window showed; first paint "
+                             << (window.IconAtFirstPaint ? "seen" : "never seen");
+    ASSERT_TRUE(window.IconAtFirstPaint) << "icon set before any paint";
+    EXPECT_FALSE(*window.IconAtFirstPaint) << "the icon was decoded before the first frame";
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), ApplicationIcon().availableSizes());
+    QApplication::setWindowIcon(QIcon());
+}
+
+// A key or a click that comes before the first frame finds the icon set all the same.
+TEST(Pictures, InputBeforeTheFirstFrameFindsTheIcon) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    for (QEvent* input : {static_cast<QEvent*>(&key), static_cast<QEvent*>(&click)}) {
+        QApplication::setWindowIcon(QIcon());
+        TIconWatch window;
+        SetIconAfterFirstFrame();
+        QCoreApplication::sendEvent(&window, input);
+        ASSERT_EQ(window.IconAtInput.size(), 1u) << input->type();
+        EXPECT_TRUE(window.IconAtInput.front()) << "no icon at event " << input->type();
+        EXPECT_FALSE(window.IconAtFirstPaint) << "painted, so the test proves nothing";
+        QApplication::setWindowIcon(QIcon());
+    }
+}
+
+// A caption set later stands where the same caption given at the start does: centred in its box.
+TEST(Labels, ANewCaptionIsCentredAsAFirstOneIs) {
+    QFont font(QStringLiteral("Open Sans"));
+    font.setPixelSize(32);
+    font.setBold(true);
+    const QRect box(0, 0, 320, 40);
+    const QString caption = QStringLiteral("spieler 1 gewinnt");
+    TLabel first(nullptr, box, caption, font, Qt::yellow);
+    TLabel later(nullptr, box, QStringLiteral("game over"), font, Qt::yellow);
+    later.SetCaption(caption);
+    first.SetTransparent(false);
+    later.SetTransparent(false);
+    const QImage expected = first.grab().toImage();
+    EXPECT_GT(CountColour(expected, box, Qt::yellow), 100) << "the caption drew nothing";
+    EXPECT_TRUE(later.grab().toImage() == expected) << "the later caption stands elsewhere";
 }
 
 using Window = FormTest;

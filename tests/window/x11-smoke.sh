@@ -14,6 +14,21 @@ start_game QT_QPA_PLATFORM=xcb "$game"
 wid=$(game_window)
 size=$(window_size "$wid")
 [ "$size" = 352x272 ] || fail "client size" "$size"
+# The icon as the window manager reads it, before any key: the sizes, each with its middle pixel.
+icon_shows() {
+    local icon
+    icon=$(xprop -id "$1" -notype 32c _NET_WM_ICON | tr -d ',' |
+        awk '{ for (n = 3; n + 1 <= NF; n += 2 + $n * $(n + 1)) {
+            middle = $(n + 2 + int($(n + 1) / 2) * $n + int($n / 2))
+            printf "%dx%d:%06x ", $n, $(n + 1), middle % 16777216 } }')
+    saw "icon ${icon:-none}"
+    # The apple's red, in every size.
+    [[ $icon =~ ^16x16:.{6}\ 32x32:.{6}\ 48x48:.{6}\ 64x64:.{6}\ $ ]] || return 1
+    for middle in $icon; do
+        [[ ${middle#*:} =~ ^[c-f].[0-4].[0-4].$ ]] || return 1
+    done
+}
+wait_for "no apple among the window's icons" icon_shows "$wid"
 wait_for "no menu over the board" shows_menu_in "$wid"
 plays_and_saves x11 "$wid"
 echo "x11 smoke test passed"

@@ -7,7 +7,18 @@
 set -euo pipefail
 work=$(mktemp -d)
 sid=""
-trap '[ -z "$sid" ] || kill -KILL -- "-$sid" 2>/dev/null; rm -rf "$work"' EXIT
+# Stopped itself, this test stops its test as a Ctrl-C would, so that it cleans up, and kills what
+# is left after 30 s.
+stop() {
+    [ -n "$sid" ] || return 0
+    kill -INT -- "-$sid" 2>/dev/null || return 0
+    for _ in {1..300}; do
+        [ -n "$(session)" ] || break
+        sleep 0.1
+    done
+    kill -KILL -- "-$sid" 2>/dev/null || true
+}
+trap 'stop; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $1; last seen: $2" >&2 && exit 1; }
 
 cat >"$work/test.sh" <<'TEST'

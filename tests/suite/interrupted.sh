@@ -35,7 +35,8 @@ while :; do sleep 1; done
 TEST
 # In a session of its own, whose id is the script's, so that all it starts can be found by it;
 # with SIGINT as a terminal's foreground has it, not ignored as in the background of a script.
-setsid env --default-signal=INT bash "$work/test.sh" "$(dirname "$(readlink -f "$0")")/../window" "$1" "$2" "$3" \
+window=$(dirname "$(readlink -f "$0")")/../window
+setsid env --default-signal=INT bash "$work/test.sh" "$window" "$1" "$2" "$3" \
     >"$work/log" 2>&1 </dev/null &
 sid=$!
 session() { ps -o pid=,stat=,args= -s "$sid" | awk '$2 !~ /^Z/' || true; }

@@ -81,7 +81,8 @@ _is_game() {
         [ "$(basename -- "${words[${#_emulator[@]}]:-}")" = quenbarsnake ]
 }
 
-# The games, then the undo commands, then the servers, newest first, ten seconds each to end.
+# The games, then the undo commands, then the servers, newest first, ten seconds each to end
+# before they are killed: a compositor that lost its clients to a Ctrl-C may never end on SIGTERM.
 _cleanup() {
     local pid i end
     for pid in "${_games[@]}" $(cat "$_work/windows" 2>/dev/null); do
@@ -92,6 +93,7 @@ _cleanup() {
         end=$((SECONDS + 10))
         kill "$pid" 2>/dev/null || continue
         while _running "$pid" && ((SECONDS < end)); do sleep 0.05; done
+        ! _running "$pid" || kill -KILL "$pid" 2>/dev/null || true
     done
     rm -rf "$_work"
 }

@@ -269,7 +269,7 @@ QString CellText(TCellPos cell) {
 // head went by one cell from FROM, "COLUMN,ROW" or "start" (where the round puts it), and the
 // cell it came to: "WAY COLUMN ROW", the way "straight" when it kept the start's heading. Not
 // yet while the head is not drawn or still there; never when two heads or a head further on
-// show.
+// show. FROM "anywhere" takes the head wherever it is, with the way it is going.
 int StepCommand(const Args& args) {
     Need(args, 6);
     const bool yellow = args[4] == QLatin1String("yellow");
@@ -282,8 +282,9 @@ int StepCommand(const Args& args) {
     ResetTwoPlayer(feld, one, two);
     const TWurm& start = yellow ? one : two;
     const bool fromStart = args[5] == QLatin1String("start");
+    const bool anywhere = args[5] == QLatin1String("anywhere");
     TCellPos from = start.Body[1];
-    if (!fromStart) {
+    if (!fromStart && !anywhere) {
         const QStringList cell = args[5].split(QLatin1Char(','));
         if (cell.size() != 2)
             Fail(QStringLiteral("not a cell COLUMN,ROW: %1").arg(args[5]));
@@ -299,7 +300,7 @@ int StepCommand(const Args& args) {
                 .arg(snake, CellText(heads[0].Cell), CellText(heads[1].Cell)));
         return Never;
     }
-    if (heads.empty() || heads[0].Cell == from) {
+    if (heads.empty() || (!anywhere && heads[0].Cell == from)) {
         Say(QStringLiteral("no tick yet: %1's head %2")
                 .arg(snake, heads.empty() ? QStringLiteral("not drawn")
                                           : QStringLiteral("still at ") + CellText(from)));
@@ -307,6 +308,13 @@ int StepCommand(const Args& args) {
     }
     const THead head = heads[0];
     const TWay& way = *head.Going;
+    if (anywhere) {
+        Say(QStringLiteral("%1 %2 %3")
+                .arg(QLatin1String(way.Name))
+                .arg(head.Cell.X)
+                .arg(head.Cell.Y));
+        return 0;
+    }
     if (head.Cell != TCellPos{from.X + way.X, from.Y + way.Y}) {
         Say(QStringLiteral(
                 "a tick was not seen: %1's head at %2, going %3, is not one cell from %4")

@@ -7,7 +7,8 @@
 //   pixels menu FILE X Y [SCALE]                that entry, once the menu shows over the board
 //   pixels after-tick FILE X Y N [SCALE]        whether a single-player round shows its tick N
 //   pixels step FILE X Y yellow|magenta FROM [SCALE]
-//                                               the way a two-player snake's head went from FROM
+//                                               the way a two-player snake's head went from FROM,
+//                                               or where it is going, FROM "anywhere"
 //   pixels client FILE                          where the client area lies in a larger picture
 //   pixels box PART X Y [SCALE]                 the pixels of a part of the window, X Y W H
 //   pixels board OUT                            the empty board, saved as PNG

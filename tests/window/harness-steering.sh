@@ -52,10 +52,11 @@ _press_after() {
 
 # steer_through WINDOW X Y STEP...: in a two-player round just started, its client area at (x, y),
 # snake 2 goes straight at the first tick; right after each tick seen, a step "GROUP KEYSYM KEYCODE
-# WAY" locks the group and presses the key, early enough for the tick however busy the machine,
-# and the head must go that way at the next tick.
+# WAY" locks the group and presses the key, and the head must go that way at the next tick. A step
+# whose press the window had only once a tick had come after the look may have come too late for
+# that tick on a busy machine, so it is taken again right after the next tick.
 steer_through() {
-    local wid=$1 x=$2 y=$3 step group keysym keycode expected seen went column row
+    local wid=$1 x=$2 y=$3 step group keysym keycode expected seen went column row tries
     shift 3
     seen=$(wait_for "no first tick of the round" head_step "$wid" magenta start "$x" "$y")
     read -r went column row <<<"$seen"
@@ -63,8 +64,15 @@ steer_through() {
         fail "snake 2 went $went at the first tick, no key pressed" "head: $seen"
     for step; do
         read -r group keysym keycode expected <<<"$step"
-        lock_group "$group"
-        press_typing "$wid" "$keysym" "$keycode"
+        for tries in 1 2 3 4 5 0; do
+            ((tries)) || fail "group $group, $keysym: each press came after the next tick"
+            lock_group "$group"
+            press_typing "$wid" "$keysym" "$keycode"
+            _no_tick_since "$wid" "$column,$row" "$x" "$y" && break
+            echo "group $group, $keysym: a tick came before the press was seen; again"
+            seen=$(wait_for "no tick after a late press" _moved_on "$wid" "$column $row" "$x" "$y")
+            read -r went column row <<<"$seen"
+        done
         seen=$(wait_for "group $group, $keysym: no tick" \
             head_step "$wid" magenta "$column,$row" "$x" "$y")
         read -r went column row <<<"$seen"
@@ -73,4 +81,17 @@ steer_through() {
                 "head: $seen"
         echo "group $group, key $keycode ($keysym): $went"
     done
+}
+# _moved_on WINDOW "COLUMN ROW" X Y: whether snake 2's head is elsewhere now, right after a tick
+# as the look is repeated until it is; prints "WAY COLUMN ROW".
+_moved_on() {
+    head_step "$1" magenta anywhere "$3" "$4" >/dev/null && [ "${_answer#* }" != "$2" ] &&
+        echo "$_answer"
+}
+# _no_tick_since WINDOW FROM X Y: whether the window still shows snake 2's head at FROM.
+_no_tick_since() {
+    local picture status=0
+    picture=$(shoot "$1") || return 1
+    reader step "$picture" "$3" "$4" magenta "$2" >/dev/null || status=$?
+    [ "$status" = 1 ]
 }

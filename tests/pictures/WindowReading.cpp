@@ -87,6 +87,7 @@ constexpr std::array Parts{
     TPart{"level", Layout::LevelLine.translated(InPanel)},
     TPart{"caption", Layout::RoundCaption},
     TPart{"corner", QRect(0, 0, TileSize, TileSize).translated(TileSize / 2, TileSize / 2)},
+    TPart{"client", QRect(QPoint(), Layout::ClientSize)},
 };
 // The menu's entries, the first of the parts.
 constexpr std::span Entries(Parts.data(), 4);
@@ -153,8 +154,9 @@ int MenuCommand(const Args& args) {
     return menu ? 0 : NotYet;
 }
 
-// box PART X Y [SCALE]: the device pixels of a menu entry, "level", "caption" or "corner" (from
-// the middle of the frame's top left cell, a place to click), as X Y W H.
+// box PART X Y [SCALE]: the device pixels of a menu entry, "level", "caption", "corner" (from
+// the middle of the frame's top left cell, a place to click) or the whole "client" area, as
+// X Y W H.
 int BoxCommand(const Args& args) {
     Need(args, 4);
     const int scale = args.size() > 4 ? Number(args[4]) : 1;
@@ -358,12 +360,25 @@ int ClientCommand(const Args& args) {
     if (!board)
         Fail(QStringLiteral("the board picture has no black inside"));
     const QRect scaled = DeviceBox(*board, scale);
-    // Black strokes of the frame, enlarged, are as much wider.
-    const std::optional<QRect> inside =
-        BlackInside(Load(args[1]), static_cast<int>(std::lround(4 * scale)));
+    // Black strokes of the frame, enlarged, are as much wider. With a scale the black inside is
+    // the one of the board's size, apart from a black desktop around the window.
     const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
-    if (!inside || !near(inside->width(), scaled.width()) ||
-        !near(inside->height(), scaled.height())) {
+    const auto fits = [&](const QRect& box) {
+        return near(box.width(), scaled.width()) && near(box.height(), scaled.height());
+    };
+    std::optional<QRect> inside;
+    if (args.size() > 2) {
+        const std::vector<QRect> insides =
+            BlackInsides(Load(args[1]), static_cast<int>(std::lround(4 * scale)));
+        const auto found = std::find_if(insides.begin(), insides.end(), fits);
+        if (found != insides.end())
+            inside = *found;
+        else if (!insides.empty())
+            inside = insides.front();
+    } else {
+        inside = BlackInside(Load(args[1]), 4);
+    }
+    if (!inside || !fits(*inside)) {
         Say(QStringLiteral("no black inside of %1: %2")
                 .arg(SizeText(scaled.size()),
                      inside ? SizeText(inside->size()) : QStringLiteral("none")));

@@ -13,7 +13,8 @@
 //   pixels scaled FILE SCALE [menu | tick N]    whether a picture of the client area alone is
 //                                               its size at SCALE and shows the state crisp
 //                                               (whole SCALE) or sharp (fractional)
-//   pixels box PART X Y [SCALE]                 the pixels of a part of the window, X Y W H
+//   pixels box PART X Y [SCALE]                 the pixels of a part of the window, X Y W H;
+//                                               "client" is the whole client area
 //   pixels board OUT                            the empty board, saved as PNG
 //
 // (WindowReading.cpp says more.) SCALE is the window's, 2 on a screen of twice the density, and

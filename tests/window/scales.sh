@@ -12,6 +12,8 @@
 #   xsettings-2   X11, XSETTINGS as a GNOME session serves them: Gdk/WindowScalingFactor 2,
 #                 Xft/DPI 196608 (Qt reads the DPI)
 #   xft-1.5       X11, Xft.dpi: 144
+#   judged        the reader's own judgement, on the menu at the normal density enlarged by
+#                 ImageMagick: pixel for pixel or smoothed, and laid on a black screen
 # The pixel reader knows the sizes and judges the pixels; this script only starts things.
 set -euo pipefail
 # shellcheck source=tests/window/harness.sh
@@ -48,9 +50,39 @@ xsettings() {
 }
 _xsettings_served() { grep -q "Took ownership of selection _XSETTINGS_S0" "$(scratch)/$2.log"; }
 
+# judge SCALE ENLARGING... PATTERN: the menu at the normal density enlarged by ImageMagick's
+# options; fails unless the reader's answer at the scale matches the pattern.
+# ImageMagick 7 may leave out the old name.
+if command -v convert >/dev/null; then magick=(convert); else magick=(magick); fi
+judge() {
+    local answer options=("${@:2:$#-2}")
+    "${magick[@]}" "$work/menu-1.png" "${options[@]}" "$work/judged.png"
+    answer=$(reader scaled "$work/judged.png" "$1") || true
+    # shellcheck disable=SC2053 # a pattern
+    [[ $answer == ${*: -1} ]] || fail "enlarged by ${options[*]}: not \"${*: -1}\"" "$answer"
+    echo "$case: enlarged by ${options[*]}: $answer"
+}
+judged() {
+    local smoothed="*: [1-9]* pixels of colours the pictures do not have there*"
+    menu_at 1
+    judge 2 -sample 200% "704x544: captions drawn coarsely*"
+    judge 2 -filter triangle -resize 200% "704x544$smoothed"
+    judge 1.5 -filter triangle -resize 150% "528x408$smoothed"
+    judge 1.5 -sample 100% "352x272, not 528x408*"
+    judge 1.5 -sample 150% "528x408 sharp: the menu, Einzelspieler red"
+    # Found on a black desktop, apart from the board's black inside.
+    "${magick[@]}" -size 1000x800 xc:black "$work/judged.png" -geometry +37+21 -composite "$work/on.png"
+    [ "$(reader client "$work/on.png" 1.5)" = "37 21 528 408" ] ||
+        fail "the client area not found on a black desktop" "$(reader client "$work/on.png" 1.5)"
+    echo "$case: found on a black desktop"
+    echo "scales test $case passed"
+    exit 0
+}
+
 export DISPLAY
 DISPLAY=$(start_x)
 case $case in
+judged) judged ;;
 qt-2) menu_at 1 && stop_game && menu_at 2 QT_SCALE_FACTOR=2 ;;
 xft-2) x_resources 192 && menu_at 2 ;;
 xft-1.5) x_resources 144 && menu_at 1.5 ;;

@@ -144,10 +144,14 @@ on_native() {
     wait_for "the pointer never came to the game's window" \
         pointer_to $((x + qt_maximize[0])) $((y + qt_maximize[1]))
     screen_shot "$work/before.png" || fail "no picture of the screen"
+    reader crop "$work/before.png" "$work/client.png" "$x" "$y" 352 272
     echo click >&"$remote_in"
     wait_for "Mutter offered no maximized size, then the game's own" offered_and_taken_back
-    wait_for "the game's window did not keep its place and size" kept_size "$x" "$y"
-    echo "mutter: maximize pressed, Mutter offered 1024x768, the client area stays 352x272"
+    found=$(wait_for "the game's window did not keep its size and pictures" kept_size)
+    read -r x y <<<"$found"
+    area="$x,$y 352x272"
+    echo "mutter: maximize pressed, Mutter offered 1024x768, the client area stays 352x272," \
+        "now at $x,$y"
     plays_and_saves mutter "$area"
 }
 client_on_screen() { screen_shot "$work/screen.png" && client_origin "$work/screen.png"; }
@@ -161,17 +165,26 @@ offered_and_taken_back() {
     # Mutter 43 names the size of the client area, later ones that of the window with its title bar.
     [[ $sizes == *"1024x768 "* && $sizes != *"1024x768 " ]]
 }
-# Whether a picture of the screen newer than the one before the press shows the same screen as
-# then, but for the title bar, where the button pressed may look otherwise.
+# Whether a picture of the screen newer than the one before the press shows the client area as
+# it was then, and the window as large, as what differs from the screen's ground; prints where
+# the client area is now. Where the window stands is Mutter's to choose, and a window it
+# unmaximizes may come back elsewhere.
 kept_size() {
-    local differing
+    local found unlike drawn before
     [ "$(newest_frame)" -nt "$work/before.png" ] || { saw "no picture since the press"; return 1; }
-    screen_shot "$work/after.png" || return 1
-    differing=$(reader differ "$work/after.png" 0 0 "$work/before.png" \
-        --ignore $(($1 - 3)) $(($2 - qt_title_rows)) 358 "$qt_title_rows") || differing="?"
-    saw "$differing pixels of the screen unlike before the press, but for the title bar" \
-        "$work/after.png"
-    [ "$differing" = 0 ]
+    screen_shot "$work/after.png" && found=$(client_origin "$work/after.png") || return 1
+    # shellcheck disable=SC2086 # X and Y
+    unlike=$(reader differ "$work/after.png" $found "$work/client.png")
+    drawn=$(window_pixels "$work/after.png") before=$(window_pixels "$work/before.png")
+    saw "the client area at $found, $unlike pixels unlike before the press; $drawn pixels of" \
+        "the window, $before before" "$work/after.png"
+    [ "$unlike" = 0 ] && [ "$drawn" = "$before" ] && echo "$found"
+}
+# The pixels of a picture of the screen unlike the ground at its corner.
+window_pixels() {
+    local w h
+    IFS=x read -r w h <<<"$(reader size "$1")"
+    reader count "$1" 0 0 "$w" "$h" "!$(reader pixel "$1" 0 0)"
 }
 
 "on_$4"

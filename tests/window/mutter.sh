@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game on Mutter, headless on a screen of 1024 x 768; skipped, saying why, where the test set
 # does not install Mutter.
-#   mutter.sh PROGRAM PIXEL-READER OUTPUT-FOLDER x11|native CLIENTS-FOLDER
+#   mutter.sh PROGRAM PIXEL-READER OUTPUT-FOLDER x11|native CLIENTS-FOLDER [SCALE [framebuffer]]
 # x11: with Mutter's XWayland there, the game opens on it, an X window of 352 x 272 in Mutter's
 #   frame, whose title bar offers no maximize. Keys through XTEST: Down and Up move the red entry,
 #   a round starts, its first tick draws the snake and the second moves it and erases the old
@@ -9,6 +9,10 @@
 # native: without XWayland, a native Wayland window with the title bar Qt draws, where a press on
 #   maximize leaves the client area at 352 x 272; keys through Mutter's remote desktop and pixels
 #   from its screen cast, the same round and "Beenden".
+# SCALE: Mutter's monitor at that scale, with GNOME's fractional mode (scale-monitor-framebuffer)
+#   if asked, with XWayland (x11) or without (native): the game is a native Wayland window either
+#   way, its client area the size the scale asks for and crisp (a whole scale) or sharp, and its
+#   menu answers a key.
 set -euo pipefail
 # shellcheck source=tests/window/harness-desktops.sh
 source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" Mutter mutter Xwayland dbus-daemon \
@@ -16,10 +20,12 @@ source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" Mutter mutter Xwayla
 remote=$5/mutter-remote
 [ -x "$remote" ] || fail "no mutter-remote in $5; the build makes it"
 
-# start_mutter [--no-x11]: Mutter, and its XWayland unless told otherwise.
+# start_mutter [--no-x11]: Mutter on a monitor of $monitor, and its XWayland unless told
+# otherwise.
+monitor=1024x768
 start_mutter() {
     start_session mutter
-    serve mutter mutter_started mutter --headless --wayland --virtual-monitor 1024x768 \
+    serve mutter mutter_started mutter --headless --wayland --virtual-monitor "$monitor" \
         --wayland-display mutter-test "$@" -- "$session"
 }
 # Mutter leaves its XWayland behind when it is stopped, so that goes first.
@@ -68,11 +74,12 @@ on_x11() {
 # PipeWire of the test's own, where GStreamer writes each new picture of it into the scratch
 # folder, until the first is there. From then on the harness's "window" is a client area at
 # "X,Y WxH" of that screen, and press goes to mutter-remote.
+# start_remote [SCALE]: the same, with the monitor set to the scale first.
 start_remote() {
     local node
     serve pipewire pipewire_listens pipewire
     mkfifo "$work/remote.in"
-    "$remote" <"$work/remote.in" >"$work/remote.node" 2>"$work/remote.log" &
+    "$remote" "$@" <"$work/remote.in" >"$work/remote.node" 2>"$work/remote.log" &
     stop_at_exit $!
     exec {remote_in}>"$work/remote.in"
     mkdir "$work/frames"
@@ -187,5 +194,39 @@ window_pixels() {
     reader count "$1" 0 0 "$w" "$h" "!$(reader pixel "$1" 0 0)"
 }
 
-"on_$4"
-echo "mutter test ($4) passed"
+on_scaled() {
+    local screen found
+    # Mutter offers no scale whose screen would be smaller than 800 x 480, GNOME's own limit.
+    monitor=1920x1080
+    screen="0,0 $monitor"
+    [ "$2" != framebuffer ] || fractional_mode
+    if [ "$1" = native ]; then start_mutter --no-x11; else start_mutter; fi
+    start_remote "$scale"
+    export DISPLAY XAUTHORITY
+    DISPLAY=$(session_env mutter DISPLAY) XAUTHORITY=$(session_env mutter XAUTHORITY)
+    start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
+    # Qt draws at a fractional scale only where both sides know the protocol for it, unlike
+    # Mutter 43 and Qt 6.4; else at the next whole scale, which Mutter shrinks with smoothing, as
+    # for any Qt window.
+    [[ $scale != *.* ]] || smoothing_accepted=yes
+    found=$(wait_for "no client area at scale $scale with the menu on the screen" \
+        scaled_menu_in "$screen" "$scale" Einzelspieler)
+    [ -z "$DISPLAY" ] || not_on_x "$DISPLAY" "$XAUTHORITY"
+    if grep -q 'bind([0-9]*, "wp_fractional_scale_manager_v1"' "$work/game.log"; then
+        smoothing_accepted=""
+        found=$(wait_for "the client area at scale $scale is not sharp" \
+            scaled_menu_in "$screen" "$scale" Einzelspieler)
+    fi
+    echo "mutter at scale $scale${2:+ ($2)}, $1: a native window, its client area $found"
+    scaled_select "$screen" "$scale"
+    echo "mutter at scale $scale: the menu answers keys"
+}
+# GNOME's fractional scaling, set as gsettings would in a session's settings of the test's own.
+fractional_mode() {
+    export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$work/config
+    gsettings set org.gnome.mutter experimental-features "['scale-monitor-framebuffer']"
+}
+
+scale=${6:-1}
+if [ "$scale" = 1 ]; then "on_$4"; else on_scaled "$4" "${7:-}"; fi
+echo "mutter test ($4${6:+ at $6}${7:+, $7}) passed"

@@ -327,8 +327,8 @@ shows_menu_in() { _look_in "$1" menu "${2:-0}" "${3:-0}" && _on_einzelspieler; }
 _on_einzelspieler() { saw "the menu, $_answer red" && [ "$_answer" = Einzelspieler ]; }
 # scaled_menu_in WINDOW SCALE ENTRY: whether a screenshot of the window, or of that part of the
 # screen, shows the client area at the scale (whole or fractional), its menu crisp or sharp (or
-# smoothed, if $smoothing_accepted) and this entry red; prints the client area's box "X Y W H" and what the reader saw. The entry red,
-# or "none", is in $_entry.
+# smoothed, if $smoothing_accepted) and this entry red; prints the client area's box "X Y W H" and
+# what the reader saw. The entry red, or "none", is in $_entry.
 scaled_menu_in() {
     local picture box
     _entry=""

@@ -37,8 +37,8 @@ bool IsStrongRed(QRgb c) {
 }
 
 // Black pixels whose whole (2r+1) x (2r+1) neighbourhood lies in the picture and is black,
-// found row-wise and then column-wise; their box grown by r again is the black inside.
-std::optional<QRect> BlackInside(const QImage& image, int r) {
+// found row-wise and then column-wise, a flag for each pixel row by row.
+static std::vector<char> Survivors(const QImage& image, int r) {
     const int w = image.width(), h = image.height();
     // Whether the 2r+1 values around i along a line of n are all set: by their running count.
     const auto survivors = [r](const std::vector<char>& set, int n) {
@@ -57,19 +57,60 @@ std::optional<QRect> BlackInside(const QImage& image, int r) {
             line[x] = (At(image, x, y) & 0xffffffu) == 0;
         rows[y] = survivors(line, w);
     }
-    QRect box;
+    std::vector<char> all(static_cast<size_t>(w) * h, 0);
     for (int x = 0; x < w; ++x) {
         std::vector<char> column(h);
         for (int y = 0; y < h; ++y)
             column[y] = rows[y][x];
         const std::vector<char> kept = survivors(column, h);
         for (int y = 0; y < h; ++y)
-            if (kept[y])
-                box |= QRect(x, y, 1, 1);
+            all[static_cast<size_t>(y) * w + x] = kept[y];
     }
+    return all;
+}
+
+// The survivors' box grown by r again is the black inside.
+std::optional<QRect> BlackInside(const QImage& image, int r) {
+    const std::vector<char> kept = Survivors(image, r);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (kept[static_cast<size_t>(y) * image.width() + x])
+                box |= QRect(x, y, 1, 1);
     if (box.isEmpty())
         return std::nullopt;
     return box.adjusted(-r, -r, r, r);
+}
+
+std::vector<QRect> BlackInsides(const QImage& image, int r) {
+    const int w = image.width(), h = image.height();
+    std::vector<char> kept = Survivors(image, r);
+    std::vector<QRect> boxes;
+    std::vector<QPoint> todo;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!kept[static_cast<size_t>(y) * w + x])
+                continue;
+            QRect box;
+            kept[static_cast<size_t>(y) * w + x] = 0;
+            todo.emplace_back(x, y);
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                box |= QRect(p, QSize(1, 1));
+                for (const QPoint step :
+                     {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + step;
+                    if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h ||
+                        !kept[static_cast<size_t>(n.y()) * w + n.x()])
+                        continue;
+                    kept[static_cast<size_t>(n.y()) * w + n.x()] = 0;
+                    todo.push_back(n);
+                }
+            }
+            boxes.push_back(box.adjusted(-r, -r, r, r));
+        }
+    return boxes;
 }
 
 int Unlike(const QImage& shot, QPoint at, int scale, const QImage& picture, QRect skipped) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // Ends the reader with exit status 2: a wrong call, or a picture it cannot read or fit.
 [[noreturn]] void Fail(const QString& why);
@@ -25,3 +26,5 @@ bool IsStrongRed(QRgb colour);
 // The black inside of a frame, black that stays when it shrinks by r pixels, so that thin black
 // strokes do not count; none if no black is that wide.
 std::optional<QRect> BlackInside(const QImage& image, int r);
+// Each connected black inside, apart, such as the board's beside a black desktop around it.
+std::vector<QRect> BlackInsides(const QImage& image, int r);

@@ -13,7 +13,9 @@
 #include "ui/Layout.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 #include <utility>
@@ -85,27 +87,39 @@ constexpr std::array Parts{
     TPart{"level", Layout::LevelLine.translated(InPanel)},
     TPart{"caption", Layout::RoundCaption},
     TPart{"corner", QRect(0, 0, TileSize, TileSize).translated(TileSize / 2, TileSize / 2)},
+    TPart{"client", QRect(QPoint(), Layout::ClientSize)},
 };
 // The menu's entries, the first of the parts.
 constexpr std::span Entries(Parts.data(), 4);
 
+// The device pixels of a box of the client area at a scale that may be fractional, each edge
+// rounded as the painter rounds it.
+QRect DeviceBox(QRect box, double scale) {
+    const auto at = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+    return QRect(QPoint(at(box.left()), at(box.top())),
+                 QPoint(at(box.right() + 1) - 1, at(box.bottom() + 1) - 1));
+}
+
 // The menu entry drawn red: the one whose box holds the most red; none when no box holds any.
 // The boxes overlap a little, so a neighbour's box may hold the edge of the red letters.
-QString RedEntry(const TShot& shot) {
+QString RedEntry(const QImage& image, QPoint origin, double scale) {
     QString red;
     int most = 0;
     for (const TPart& entry : Entries) {
-        const QRect box = shot.Device(entry.Box);
+        const QRect box = DeviceBox(entry.Box, scale).translated(origin);
         int count = 0;
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x)
-                count += IsStrongRed(At(shot.Image, x, y));
+                count += IsStrongRed(At(image, x, y));
         if (count > most) {
             most = count;
             red = QString::fromLatin1(entry.Name);
         }
     }
     return red;
+}
+QString RedEntry(const TShot& shot) {
+    return RedEntry(shot.Image, shot.Origin, shot.Scale);
 }
 
 // Whether the shot shows the menu, and then says what a look saw: the red entry.
@@ -140,8 +154,9 @@ int MenuCommand(const Args& args) {
     return menu ? 0 : NotYet;
 }
 
-// box PART X Y [SCALE]: the device pixels of a menu entry, "level", "caption" or "corner" (from
-// the middle of the frame's top left cell, a place to click), as X Y W H.
+// box PART X Y [SCALE]: the device pixels of a menu entry, "level", "caption", "corner" (from
+// the middle of the frame's top left cell, a place to click) or the whole "client" area, as
+// X Y W H.
 int BoxCommand(const Args& args) {
     Need(args, 4);
     const int scale = args.size() > 4 ? Number(args[4]) : 1;
@@ -321,25 +336,184 @@ int StepCommand(const Args& args) {
     return 0;
 }
 
-// client PICTURE: the top left corner of the game's client area in a larger picture, as "X Y",
-// by the black inside of the board's frame, which the menu and a round with a short snake leave
-// as it is. Not yet while no black inside of the board's size shows.
+// A scale from the command line, whole or fractional, from 1 to 4.
+double ScaleOf(const QString& text) {
+    bool ok = false;
+    const double scale = text.toDouble(&ok);
+    if (!ok || scale < 1 || scale > 4)
+        Fail(QStringLiteral("not a scale from 1 to 4: %1").arg(text));
+    return scale;
+}
+
+QString SizeText(QSize size) {
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+// client PICTURE [SCALE]: the top left corner of the game's client area in a larger picture, as
+// "X Y", by the black inside of the board's frame, which the menu and a round with a short snake
+// leave as it is; given the scale, the client area's box in device pixels, "X Y W H". Not yet
+// while no black inside of the board's size at that scale, within a pixel, shows.
 int ClientCommand(const Args& args) {
     Need(args, 2);
+    const double scale = args.size() > 2 ? ScaleOf(args[2]) : 1;
     const std::optional<QRect> board = BlackInside(Picture("HINTERGRUND"), 4);
-    const std::optional<QRect> inside = BlackInside(Load(args[1]), 4);
     if (!board)
         Fail(QStringLiteral("the board picture has no black inside"));
-    if (!inside || inside->size() != board->size()) {
-        Say(QStringLiteral("no black inside of %1 x %2: %3")
-                .arg(board->width())
-                .arg(board->height())
-                .arg(inside ? QStringLiteral("%1 x %2").arg(inside->width()).arg(inside->height())
-                            : QStringLiteral("none")));
+    const QRect scaled = DeviceBox(*board, scale);
+    // Black strokes of the frame, enlarged, are as much wider. With a scale the black inside is
+    // the one of the board's size, apart from a black desktop around the window.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    const auto fits = [&](const QRect& box) {
+        return near(box.width(), scaled.width()) && near(box.height(), scaled.height());
+    };
+    std::optional<QRect> inside;
+    if (args.size() > 2) {
+        const std::vector<QRect> insides =
+            BlackInsides(Load(args[1]), static_cast<int>(std::lround(4 * scale)));
+        const auto found = std::find_if(insides.begin(), insides.end(), fits);
+        if (found != insides.end())
+            inside = *found;
+        else if (!insides.empty())
+            inside = insides.front();
+    } else {
+        inside = BlackInside(Load(args[1]), 4);
+    }
+    if (!inside || !fits(*inside)) {
+        Say(QStringLiteral("no black inside of %1: %2")
+                .arg(SizeText(scaled.size()),
+                     inside ? SizeText(inside->size()) : QStringLiteral("none")));
         return NotYet;
     }
-    const QPoint origin = inside->topLeft() - board->topLeft();
-    Say(QStringLiteral("%1 %2").arg(origin.x()).arg(origin.y()));
+    const QPoint origin = inside->topLeft() - scaled.topLeft();
+    const QSize size = DeviceBox(QRect(QPoint(), Layout::ClientSize), scale).size();
+    Say(args.size() > 2 ? QStringLiteral("%1 %2 %3 %4")
+                              .arg(origin.x())
+                              .arg(origin.y())
+                              .arg(size.width())
+                              .arg(size.height())
+                        : QStringLiteral("%1 %2").arg(origin.x()).arg(origin.y()));
+    return 0;
+}
+
+// What the client area shows as pixel art, in its own pixels, and which of them are known; the
+// rest, the menu's captions drawn at the screen's density, is not judged.
+struct TArt {
+    QImage Picture;
+    std::vector<char> Known;
+    bool IsKnown(int x, int y) const { return Known[y * Picture.width() + x] != 0; }
+};
+
+// The menu: the board around the panel, and the logo in it.
+TArt MenuArt() {
+    TArt art{Picture("HINTERGRUND"), {}};
+    const QRect logo(InPanel + Layout::Logo.topLeft(), Picture("MENUEKOPF").size());
+    QPainter(&art.Picture).drawImage(logo.topLeft(), Picture("MENUEKOPF"));
+    for (int y = 0; y < art.Picture.height(); ++y)
+        for (int x = 0; x < art.Picture.width(); ++x)
+            art.Known.push_back(!Layout::Panel.contains(x, y) || logo.contains(x, y));
+    return art;
+}
+
+// A single-player round without items just after tick n: the whole board.
+TArt TickArt(int n) {
+    TFeld feld;
+    TWurm snake;
+    ResetSinglePlayer(feld, snake);
+    TBoard board(snake, feld);
+    for (int tick = 0; tick < n && board.Tick(); ++tick) {
+    }
+    return TArt{board.Shown(),
+                std::vector<char>(board.Shown().width() * board.Shown().height(), 1)};
+}
+
+// The pixels of the art, along one axis, that a device pixel's span d..d+1 covers, widened by
+// the slack that pixels of uneven width may move an edge.
+std::pair<int, int> Footprint(int d, double scale, double slack, int size) {
+    const int from = static_cast<int>(std::floor(d / scale - slack));
+    const int to = static_cast<int>(std::ceil((d + 1) / scale + slack)) - 1;
+    return {std::max(0, from), std::min(size - 1, to)};
+}
+
+// The device pixels of known art whose colour is none of the art's pixels they cover: a crisp
+// picture at a whole scale has none with no slack (each art pixel a uniform block of exactly its
+// colour), a sharp one at a fractional scale none with half a pixel, where smoothing mixes
+// colours the art does not have.
+int Foreign(const QImage& shot, double scale, const TArt& art) {
+    const double slack = scale == std::floor(scale) ? 0 : 0.5;
+    const int w = art.Picture.width(), h = art.Picture.height();
+    int foreign = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto [top, bottom] = Footprint(y, scale, slack, h);
+        for (int x = 0; x < shot.width(); ++x) {
+            const auto [left, right] = Footprint(x, scale, slack, w);
+            bool known = true, seen = false;
+            const QRgb colour = At(shot, x, y);
+            for (int sy = top; sy <= bottom; ++sy)
+                for (int sx = left; sx <= right; ++sx) {
+                    known = known && art.IsKnown(sx, sy);
+                    seen = seen || At(art.Picture, sx, sy) == colour;
+                }
+            foreign += known && !seen;
+        }
+    }
+    return foreign;
+}
+
+// The k x k blocks of the red entry not of one colour: text drawn at the screen's density has
+// detail finer than the blocks of pixel art.
+int FineBlocks(const QImage& shot, int k) {
+    const QRect box = DeviceBox(Layout::Einzelspieler.translated(InPanel), k);
+    int fine = 0;
+    for (int by = box.top(); by + k <= box.bottom() + 1; by += k)
+        for (int bx = box.left(); bx + k <= box.right() + 1; bx += k) {
+            bool uniform = true;
+            for (int y = by; y < by + k; ++y)
+                for (int x = bx; x < bx + k; ++x)
+                    uniform = uniform && At(shot, x, y) == At(shot, bx, by);
+            fine += !uniform;
+        }
+    return fine;
+}
+
+// scaled PICTURE SCALE [menu | tick N]: whether a picture of the client area alone, at a scale
+// that may be fractional, is the size the scale asks for, within a pixel, and shows the state
+// (the menu by default) as the game's pictures at that scale: crisp at a whole scale, with the
+// menu's captions finer than its blocks; sharp at a fractional one. Answers "WxH crisp|sharp:
+// WHAT", or what it saw instead.
+int ScaledCommand(const Args& args) {
+    Need(args, 3);
+    const QImage shot = Load(args[1]);
+    const double scale = ScaleOf(args[2]);
+    const bool menu = args.size() < 4 || args[3] == QLatin1String("menu");
+    if (!menu && (args[3] != QLatin1String("tick") || args.size() < 5))
+        Fail(QStringLiteral("a state is \"menu\" or \"tick N\""));
+    const QSize size = DeviceBox(QRect(QPoint(), Layout::ClientSize), scale).size();
+    if (std::abs(shot.width() - size.width()) > 1 || std::abs(shot.height() - size.height()) > 1) {
+        Say(QStringLiteral("%1, not %2 within a pixel").arg(SizeText(shot.size()), SizeText(size)));
+        return NotYet;
+    }
+    const bool whole = scale == std::floor(scale);
+    const QString look = whole ? QStringLiteral("crisp") : QStringLiteral("sharp");
+    const QString red = RedEntry(shot, QPoint(), scale);
+    const int foreign = Foreign(shot, scale, menu ? MenuArt() : TickArt(Number(args[4])));
+    const QString what = menu ? QStringLiteral("the menu, %1 red").arg(red)
+                              : QStringLiteral("the board after tick %1").arg(args[4]);
+    if (foreign > 0 || menu == red.isEmpty()) {
+        Say(QStringLiteral("%1: %2 pixels of colours the pictures do not have there; %3")
+                .arg(SizeText(shot.size()))
+                .arg(foreign)
+                .arg(red.isEmpty() ? QStringLiteral("no red entry") : red + " red"));
+        return NotYet;
+    }
+    const int fine = menu && whole && scale > 1 ? FineBlocks(shot, static_cast<int>(scale)) : -1;
+    if (fine >= 0 && fine <= 50) {
+        Say(QStringLiteral("%1: captions drawn coarsely, %2 blocks finer than %3 x %3")
+                .arg(SizeText(shot.size()))
+                .arg(fine)
+                .arg(scale));
+        return NotYet;
+    }
+    Say(QStringLiteral("%1 %2: %3").arg(SizeText(shot.size()), look, what));
     return 0;
 }
 
@@ -356,9 +530,9 @@ int BoardCommand(const Args& args) {
 
 std::optional<int> WindowCommand(const QStringList& args) {
     const std::pair<const char*, int (*)(const Args&)> commands[] = {
-        {"entry", EntryCommand},          {"menu", MenuCommand}, {"box", BoxCommand},
-        {"after-tick", AfterTickCommand}, {"step", StepCommand}, {"client", ClientCommand},
-        {"board", BoardCommand},
+        {"entry", EntryCommand},          {"menu", MenuCommand},     {"box", BoxCommand},
+        {"after-tick", AfterTickCommand}, {"step", StepCommand},     {"client", ClientCommand},
+        {"board", BoardCommand},          {"scaled", ScaledCommand},
     };
     for (const auto& [name, command] : commands)
         if (args[0] == QLatin1String(name))

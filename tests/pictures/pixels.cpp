@@ -8,13 +8,20 @@
 //   pixels after-tick FILE X Y N [SCALE]        whether a single-player round shows its tick N
 //   pixels step FILE X Y yellow|magenta FROM [SCALE]
 //                                               the way a two-player snake's head went from FROM
-//   pixels client FILE                          where the client area lies in a larger picture
-//   pixels box PART X Y [SCALE]                 the pixels of a part of the window, X Y W H
+//   pixels client FILE [SCALE]                  where the client area lies in a larger picture,
+//                                               "X Y"; given SCALE, its box "X Y W H"
+//   pixels scaled FILE SCALE [menu | tick N]    whether a picture of the client area alone is
+//                                               its size at SCALE and shows the state crisp
+//                                               (whole SCALE) or sharp (fractional)
+//   pixels box PART X Y [SCALE]                 the pixels of a part of the window, X Y W H;
+//                                               "client" is the whole client area
 //   pixels board OUT                            the empty board, saved as PNG
 //
-// (WindowReading.cpp says more.) SCALE is the window's, 2 on a screen of twice the density. The
-// checks end with 0 when the picture shows the state, 1 when not yet and 3 when never. Plain
-// looks at a picture:
+// (WindowReading.cpp says more.) SCALE is the window's, 2 on a screen of twice the density, and
+// only client and scaled take a fractional one, such as 1.5. "Crisp": every pixel of the game's
+// pictures a uniform block of exactly its colour; "sharp": no colour there that the pictures do
+// not have, though pixels may be of uneven width. The checks end with 0 when the picture shows
+// the state, 1 when not yet and 3 when never. Plain looks at a picture:
 //
 //   pixels pixel FILE X Y [X Y ...]             #RRGGBB of each pixel, one a line
 //   pixels size FILE                            WxH

@@ -20,6 +20,8 @@ elif [ -n "$missing" ]; then
 fi
 # shellcheck disable=SC2034 # the test's
 work=$(scratch) game=$(quiet_copy "$1")
+# The client area's size at the normal density, as the window systems give it in logical pixels.
+read -r _ _ client_w client_h <<<"$(reader box client 0 0)"
 
 # start_session NAME: a session bus of the test's own, in DBUS_SESSION_BUS_ADDRESS, and in
 # $session a program for the compositor NAME to start as its session, which writes down the
@@ -46,11 +48,11 @@ session_started() { [ -n "$(session_env "$2" WAYLAND_DISPLAY)" ]; }
 # NAME draws: no red apple, which a title bar of the game's own would show, hardly any black,
 # where a missing title bar shows the ground, and mostly the fill, if given.
 title_bar_of() {
-    local apple black filled=$((352 * $3))
-    apple=$(reader count "$2" 0 0 352 "$3" red)
-    black=$(reader count "$2" 0 0 352 "$3" '#000000')
-    [ -z "${4:-}" ] || filled=$(reader count "$2" 0 0 352 "$3" "$4")
-    if [ "$apple" != 0 ] || ((black > 352 * $3 / 10 || filled <= 352 * $3 / 2)); then
+    local apple black filled=$((client_w * $3))
+    apple=$(reader count "$2" 0 0 "$client_w" "$3" red)
+    black=$(reader count "$2" 0 0 "$client_w" "$3" '#000000')
+    [ -z "${4:-}" ] || filled=$(reader count "$2" 0 0 "$client_w" "$3" "$4")
+    if [ "$apple" != 0 ] || ((black > client_w * $3 / 10 || filled <= client_w * $3 / 2)); then
         fail "no title bar of $1's above the client area" \
             "$apple red and $black black pixels${4:+, $filled of $4,} in the $3 rows above"
     fi
@@ -58,15 +60,15 @@ title_bar_of() {
 
 # framed_area NAME FINDER [FILL]: waits for the game's window on NAME, as the check FINDER prints
 # it ("X Y TITLE-ROWS" of its client area), and for the menu in its client area, which it puts in
-# $area as "X,Y 352x272"; fails unless the rows above are NAME's title bar.
+# $area as "X,Y WxH"; fails unless the rows above are NAME's title bar.
 framed_area() {
     local found x y title
-    found=$(wait_for "no native window of 352 x 272 with $1's title bar" "$2")
+    found=$(wait_for "no native window of the client's size with $1's title bar" "$2")
     read -r x y title <<<"$found"
-    area="$x,$y 352x272"
+    area="$x,$y ${client_w}x$client_h"
     wait_for "no menu in the client area at $area" shows_menu_in "$area"
     ((title > 0 && y >= title)) || fail "no room for a title bar above $area"
-    shoot "$x,$((y - title)) 352x$title" "$(scratch)/title.png" >/dev/null ||
+    shoot "$x,$((y - title)) ${client_w}x$title" "$(scratch)/title.png" >/dev/null ||
         fail "no picture of the title bar"
     title_bar_of "$1" "$(scratch)/title.png" "$title" "${3:-}"
 }
@@ -77,4 +79,22 @@ not_on_x() {
     on_x=$(env DISPLAY="$1" ${2:+XAUTHORITY="$2"} xdotool search --name "^$(caption)\$" \
         2>/dev/null) || true
     [ -z "$on_x" ] || fail "the game went to the X server $1" "X windows $on_x"
+}
+
+# at_scale NAME SCALE: the client area, found at the scale in the desktop's screen_shot, in $area
+# as "X,Y WxH" of device pixels; fails unless it shows the menu crisp, or sharp at a fractional
+# scale, and answers Down and Up.
+at_scale() {
+    local found x y w h
+    found=$(wait_for "no client area at scale $2 on $1's screen" _client_at "$2")
+    read -r x y w h <<<"$found"
+    area="$x,$y ${w}x$h"
+    wait_for "no menu at scale $2 in $area" shows_scaled "$area" "$2"
+    echo "$1: $_answer"
+    answers_keys_at "$area" "$2"
+    echo "$1: Down and Up move the red entry at scale $2"
+}
+_client_at() {
+    screen_shot "$(scratch)/screen.png" && _look client "$(scratch)/screen.png" "$1" &&
+        echo "$_answer"
 }

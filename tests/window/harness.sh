@@ -317,6 +317,21 @@ shows_entry() {
 }
 # after_tick WINDOW N [X Y [SCALE]]: whether a single-player round shows its board of tick n.
 after_tick() { _look_in "$1" after-tick "${3:-0}" "${4:-0}" "$2" ${5:+"$5"}; }
+# shows_scaled WINDOW SCALE [STATE...]: whether a picture of the window's client area alone is
+# its size at the scale, which may be fractional, and shows the state (the menu by default)
+# crisp, or sharp at a fractional scale: the reader's scaled, its answer in $_answer.
+shows_scaled() { _look_in "$1" scaled "$2" "${@:3}" && saw "$_answer"; }
+# answers_keys_at WINDOW SCALE: Down makes Mehrspieler red and Up Einzelspieler again, the menu
+# staying crisp or sharp at the scale.
+answers_keys_at() {
+    local entry key=Down
+    for entry in Mehrspieler Einzelspieler; do
+        press "$1" "$key"
+        wait_for "$key did not make $entry red at scale $2" _scaled_entry "$1" "$2" "$entry"
+        key=Up
+    done
+}
+_scaled_entry() { shows_scaled "$1" "$2" && [[ $_answer == *" $3 red" ]]; }
 # head_step WINDOW yellow|magenta FROM [X Y]: whether a snake's head in a two-player round has
 # moved one cell on from FROM ("COLUMN,ROW", or "start"); prints "WAY COLUMN ROW", "straight" for
 # the start's heading. The next tick must not come before the look.

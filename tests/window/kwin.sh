@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # The game on KWin, headless, with KWin's XWayland named beside it; skipped, saying why, where the
 # test set does not install KWin.
-#   kwin.sh PROGRAM PIXEL-READER OUTPUT-FOLDER CLIENTS-FOLDER
+#   kwin.sh PROGRAM PIXEL-READER OUTPUT-FOLDER CLIENTS-FOLDER [SCALE]
 # - A native Wayland window, which KWin's X server never sees, below KWin's title bar, without
-#   maximize, on a client area of 352 x 272.
+#   maximize, on a client area of the game's size.
 # - Keys through KWin's fake input: Down and Up move the red entry, a round starts, its first
 #   tick draws the snake and the second moves it and erases the old tail, Escape returns;
 #   "Beenden" saves the level put one step up.
 # KWin's screen is a window on a virtual X server, whose pixels the harness reads (KWin's own
 # screenshots need OpenGL): a "window" of the harness is the game's client area, "X,Y WxH".
+# Given a scale, KWin's screen has it, and the test is at_scale's instead: the native window, its
+# client area found in device pixels, crisp or sharp, and the menu answering keys.
 set -euo pipefail
 # shellcheck source=tests/window/harness-desktops.sh
 source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" KWin kwin_wayland Xwayland \
     dbus-daemon gdbus jq
-keys=$4/kwin-keys
+keys=$4/kwin-keys scale=${5:-}
 [ -x "$keys" ] || fail "no kwin-keys in $4; the build makes it"
 
 # KWin's window of the game, as "x y title-rows" of its client area, once it is a native window
-# (no X window id) of 352 x 272 with KWin's title bar above it and no maximize; KWin 6 draws a
+# (no X window id) of the client's size with KWin's title bar above it and no maximize; KWin 6 draws a
 # border of a pixel around it all as well. A script of KWin's prints the window into its log.
 kwin_client_area() {
     local name="game$SRANDOM" id window
@@ -37,9 +39,10 @@ JS
     grep -q "$name end" "$work/kwin.log" || return 1
     window=$(sed -n "s/^.*$name \({.*}\)\$/\1/p" "$work/kwin.log" | tail -1)
     saw "KWin's window of the game: ${window:-none}"
-    jq -er 'select(.windowId == null and .buffer.width == 352 and .buffer.height == 272
+    jq -er --argjson w "$client_w" --argjson h "$client_h" 'select(.windowId == null
+        and .buffer.width == $w and .buffer.height == $h
         and .noBorder == false and .maximizable == false and .frame.y < .buffer.y
-        and .frame.y + .frame.height >= .buffer.y + 272)
+        and .frame.y + .frame.height >= .buffer.y + $h)
         | "\(.buffer.x) \(.buffer.y) \(.buffer.y - .frame.y)"' <<<"${window:-null}"
 }
 kwin_call() { gdbus call --session -d org.kde.KWin -o "$1" -m "org.kde.kwin.$2" "${@:3}"; }
@@ -54,15 +57,29 @@ kwin_key() { WAYLAND_DISPLAY=kwin-test "$keys" "$1"; }
 # The installed binary carries a file capability that a sandbox may refuse; a copy has none.
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 start_session kwin
-screen=$(start_x -screen 0 1024x768x24)
-kwin=("$work/kwin_wayland" --x11-display "$screen" --width 1024 --height 768 --socket kwin-test
-    --no-lockscreen --no-global-shortcuts --xwayland)
+# With a scale, KWin takes the sizes as logical and makes its window on the X server larger.
+if [ -n "$scale" ]; then
+    # A white root around KWin's screen, which holds no black inside of the board's.
+    screen=$(start_x -screen 0 2048x1536x24 -wr)
+    kwin=("$work/kwin_wayland" --x11-display "$screen" --width 960 --height 540 --scale "$scale")
+else
+    screen=$(start_x -screen 0 1024x768x24)
+    kwin=("$work/kwin_wayland" --x11-display "$screen" --width 1024 --height 768)
+fi
+kwin+=(--socket kwin-test --no-lockscreen --no-global-shortcuts --xwayland)
 # KWin 6 has no activities to leave out.
 if "${kwin[0]}" --help 2>&1 | grep -q -- --no-kactivities; then kwin+=(--no-kactivities); fi
 serve kwin session_started env KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
     QT_LOGGING_RULES=kwin_scripting=true "${kwin[@]}" "$session"
 x=(DISPLAY="$(session_env kwin DISPLAY)" XAUTHORITY="$(session_env kwin XAUTHORITY)")
 start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=kwin-test WAYLAND_DEBUG=client "${x[@]}" "$game"
+if [ -n "$scale" ]; then
+    wait_for "no native window of the client's size with KWin's title bar" kwin_client_area
+    not_on_x "${x[@]#*=}"
+    at_scale kwin "$scale"
+    echo "kwin test at scale $scale passed"
+    exit 0
+fi
 framed_area KWin kwin_client_area
 # Native, though an X display was named.
 not_on_x "${x[@]#*=}"

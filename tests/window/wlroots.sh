@@ -2,19 +2,21 @@
 # The game on a wlroots compositor that draws the title bars of its windows, sway or labwc,
 # headless, with an X server named beside it; skipped, saying why, where the test set does not
 # install the compositor.
-#   wlroots.sh PROGRAM PIXEL-READER OUTPUT-FOLDER sway|labwc
+#   wlroots.sh PROGRAM PIXEL-READER OUTPUT-FOLDER sway|labwc [SCALE]
 # - A native Wayland window, which the X server never sees, with the compositor's title bar above
-#   a client area of 352 x 272 that shows the menu.
+#   a client area of the game's size that shows the menu.
 # - Keys through a virtual keyboard: Down and Up move the red entry, a round starts, its first
 #   tick draws the snake and the second moves it and erases the old tail, Escape returns;
 #   "Beenden" saves the level put one step up.
 # The compositor runs as "nobody" (sway will not run as root), in a network namespace of its own,
 # so that an XWayland it starts can take no X display name of another's. A "window" of the
 # harness is the game's client area, "X,Y WxH", on grim's pictures; keys come from wtype.
+# Given a scale (sway only), the output has it, and the test is at_scale's instead: the native
+# window, its client area found in device pixels, crisp or sharp, and the menu answering keys.
 set -euo pipefail
 # shellcheck source=tests/window/harness-desktops.sh
 source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" "$4" "$4" grim wtype
-compositor=$4
+compositor=$4 scale=${5:-}
 
 # The compositor's home and runtime folder, nobody's own, which the game reaches as root.
 home=$(mktemp -d)
@@ -33,7 +35,8 @@ as_nobody() {
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         unshare --net setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 }
-printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$home/sway.config"
+printf 'output HEADLESS-1 resolution 1024x768%s\nxwayland disable\n' "${scale:+ scale $scale}" \
+    >"$home/sway.config"
 mkdir "$home/labwc"
 printf '<?xml version="1.0"?>\n<labwc_config></labwc_config>\n' >"$home/labwc/rc.xml"
 start_sway() { as_nobody sway -c "$home/sway.config"; }
@@ -48,8 +51,8 @@ sway_keyboard() {
 }
 
 # sway's node of the game, as "x y title-rows" of its client area on the output, once it is a
-# native xdg_shell window with sway's normal border: a title bar right above a client area of
-# 352 x 272. sway may show it without a border for a moment, until the game has asked for the
+# native xdg_shell window with sway's normal border: a title bar right above a client area of the
+# game's size, in logical pixels at any scale. sway may show it without a border for a moment, until the game has asked for the
 # compositor's title bar.
 sway_client_area() {
     local node
@@ -58,7 +61,8 @@ sway_client_area() {
         | {shell, border, x: (.rect.x + .window_rect.x), y: (.rect.y + .window_rect.y),
            w: .window_rect.width, h: .window_rect.height, title: .deco_rect}') || node=""
     saw "sway's node of the game: ${node:-none}"
-    jq -er 'select(.shell == "xdg_shell" and .border == "normal" and .w == 352 and .h == 272
+    jq -er --argjson w "$client_w" --argjson h "$client_h" 'select(.shell == "xdg_shell"
+        and .border == "normal" and .w == $w and .h == $h
         and .title.height > 0 and .title.y + .title.height == .y)
         | "\(.x) \(.y) \(.title.height)"' <<<"${node:-null}"
 }
@@ -82,7 +86,9 @@ labwc_client_area() {
 
 screen_shot() {
     _looked_at "$1"
-    as_client grim "$1" 2>/dev/null || { saw "no screenshot from grim" && return 1; }
+    # At the output's own scale, one pixel of the picture for each of the output's.
+    as_client grim ${scale:+-s "$scale"} "$1" 2>/dev/null ||
+        { saw "no screenshot from grim" && return 1; }
 }
 press() { traced_press wtype_key "${@:2}"; }
 wtype_key() { as_client wtype -k "$1"; }
@@ -90,6 +96,20 @@ wtype_key() { as_client wtype -k "$1"; }
 # The fill of the title bar each compositor draws above the client area: sway's focused title
 # colour, and the active title colour of labwc's built-in theme.
 declare -A title_colour=([sway]='#285577' [labwc]='#e1dedb')
+
+# A compositor that cannot tell a client a fractional scale (sway 1.7) asks for a buffer of the
+# next whole scale and shrinks it, smoothing: what a player sees there, said and skipped.
+unsharp_without_fractions() {
+    local found
+    [[ $scale == *.* ]] && ! grep -q '"wp_fractional_scale_manager_v1"' "$work/game.log" ||
+        return 0
+    found=$(wait_for "no client area at scale $scale on $compositor's screen" _client_at "$scale")
+    shoot "$(read -r x y w h <<<"$found" && echo "$x,$y ${w}x$h")" >/dev/null
+    echo "$(basename "$0"): Skipped"
+    echo "$compositor offers no fractional scale: at $scale it shows $(reader scaled \
+        "$work/shot.png" "$scale" || true)"
+    exit 77
+}
 
 display=$(start_x)
 serve "$compositor" socket "start_$compositor"
@@ -100,6 +120,14 @@ stop_at_exit $!
 if [ "$compositor" = sway ]; then wait_for "no virtual keyboard on sway" sway_keyboard; fi
 start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$(socket)" XDG_RUNTIME_DIR="$home/runtime" \
     WAYLAND_DEBUG=client DISPLAY="$display" "$game"
+if [ -n "$scale" ]; then
+    wait_for "no native window of the client's size with sway's title bar" sway_client_area
+    not_on_x "$display"
+    unsharp_without_fractions
+    at_scale "$compositor" "$scale"
+    echo "wlroots test on $compositor at scale $scale passed"
+    exit 0
+fi
 framed_area "$compositor" "${compositor}_client_area" "${title_colour[$compositor]}"
 not_on_x "$display"
 echo "$compositor: a native Wayland window, its own title bar above its client area at $area"

@@ -152,6 +152,7 @@ on_native() {
         pointer_to $((x + qt_maximize[0])) $((y + qt_maximize[1]))
     screen_shot "$work/before.png" || fail "no picture of the screen"
     reader crop "$work/before.png" "$work/client.png" "$x" "$y" 352 272
+    geometry=$(window_geometry)
     echo click >&"$remote_in"
     wait_for "Mutter offered no maximized size, then the game's own" offered_and_taken_back
     found=$(wait_for "the game's window did not keep its size and pictures" kept_size)
@@ -173,25 +174,24 @@ offered_and_taken_back() {
     [[ $sizes == *"1024x768 "* && $sizes != *"1024x768 " ]]
 }
 # Whether a picture of the screen newer than the one before the press shows the client area as
-# it was then, and the window as large, as what differs from the screen's ground; prints where
-# the client area is now. Where the window stands is Mutter's to choose, and a window it
-# unmaximizes may come back elsewhere.
+# it was then, and the game's trace the window's geometry as then (in $geometry); prints where the
+# client area is now. Where the window stands is Mutter's to choose, and a window it unmaximizes
+# may come back elsewhere, such as the screen's top left.
 kept_size() {
-    local found unlike drawn before
+    local found unlike now
     [ "$(newest_frame)" -nt "$work/before.png" ] || { saw "no picture since the press"; return 1; }
     screen_shot "$work/after.png" && found=$(client_origin "$work/after.png") || return 1
     # shellcheck disable=SC2086 # X and Y
     unlike=$(reader differ "$work/after.png" $found "$work/client.png")
-    drawn=$(window_pixels "$work/after.png") before=$(window_pixels "$work/before.png")
-    saw "the client area at $found, $unlike pixels unlike before the press; $drawn pixels of" \
-        "the window, $before before" "$work/after.png"
-    [ "$unlike" = 0 ] && [ "$drawn" = "$before" ] && echo "$found"
+    now=$(window_geometry)
+    saw "the client area at $found, $unlike pixels unlike before the press; the window's\
+ geometry $now, $geometry before" "$work/after.png"
+    [ "$unlike" = 0 ] && [ "$now" = "$geometry" ] && echo "$found"
 }
-# The pixels of a picture of the screen unlike the ground at its corner.
-window_pixels() {
-    local w h
-    IFS=x read -r w h <<<"$(reader size "$1")"
-    reader count "$1" 0 0 "$w" "$h" "!$(reader pixel "$1" 0 0)"
+# The window's geometry the game told Mutter last, in its protocol trace.
+window_geometry() {
+    sed -n 's/.*xdg_surface[@#][0-9]*\.set_window_geometry(\([0-9, ]*\)).*/\1/p' \
+        "$work/game.log" | tail -1
 }
 
 on_scaled() {

@@ -2,12 +2,12 @@
 # The game on Mutter, headless on a screen of 1024 x 768; skipped, saying why, where the test set
 # does not install Mutter.
 #   mutter.sh PROGRAM PIXEL-READER OUTPUT-FOLDER x11|native CLIENTS-FOLDER [SCALE [framebuffer]]
-# x11: with Mutter's XWayland there, the game opens on it, an X window of 352 x 272 in Mutter's
-#   frame, whose title bar offers no maximize. Keys through XTEST: Down and Up move the red entry,
-#   a round starts, its first tick draws the snake and the second moves it and erases the old
-#   tail, Escape returns; "Beenden" saves the level put one step up.
+# x11: with Mutter's XWayland there, the game opens on it, an X window of the client area's size
+#   in Mutter's frame, whose title bar offers no maximize. Keys through XTEST: Down and Up move
+#   the red entry, a round starts, its first tick draws the snake and the second moves it and
+#   erases the old tail, Escape returns; "Beenden" saves the level put one step up.
 # native: without XWayland, a native Wayland window with the title bar Qt draws, where a press on
-#   maximize leaves the client area at 352 x 272; keys through Mutter's remote desktop and pixels
+#   maximize leaves the client area its size; keys through Mutter's remote desktop and pixels
 #   from its screen cast, the same round and "Beenden".
 # SCALE: Mutter's monitor at that scale, with GNOME's fractional mode (scale-monitor-framebuffer)
 #   if asked, with XWayland (x11) or without (native): the game is a native Wayland window either
@@ -57,16 +57,16 @@ on_x11() {
     DISPLAY=$(session_env mutter DISPLAY) XAUTHORITY=$(session_env mutter XAUTHORITY)
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test "$game"
     window=$(game_window)
-    [ "$(window_size "$window")" = 352x272 ] ||
-        fail "the game's X window is $(window_size "$window"), not 352x272"
+    [ "$(window_size "$window")" = "${client_w}x$client_h" ] ||
+        fail "the game's X window is $(window_size "$window"), not ${client_w}x$client_h"
     framed=$(wait_for "Mutter framed no title bar without maximize" mutter_frame "$window")
     read -r frame title x y <<<"$framed"
     wait_for "no menu in the game's window" shows_menu_in "$window"
     shoot "$frame" "$work/frame.png" >/dev/null || fail "no picture of Mutter's frame"
-    reader crop "$work/frame.png" "$work/title.png" "$x" $((y - title)) 352 "$title"
+    reader crop "$work/frame.png" "$work/title.png" "$x" $((y - title)) "$client_w" "$title"
     title_bar_of Mutter "$work/title.png" "$title"
-    echo "mutter: an X window of 352x272 on XWayland $DISPLAY, in Mutter's frame of $title" \
-        "title rows, without maximize"
+    echo "mutter: an X window of ${client_w}x$client_h on XWayland $DISPLAY, in Mutter's frame" \
+        "of $title title rows, without maximize"
     plays_and_saves mutter "$window"
 }
 
@@ -136,13 +136,13 @@ on_native() {
     start_mutter --no-x11
     start_remote
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
-    found=$(wait_for "no client area of 352 x 272 on the screen" client_on_screen)
+    found=$(wait_for "no client area on the screen" client_on_screen)
     read -r x y <<<"$found"
-    area="$x,$y 352x272"
+    area="$x,$y ${client_w}x$client_h"
     wait_for "no menu in the client area at $area" shows_menu_in "$area"
-    shoot "$x,$((y - qt_title_rows)) 352x$qt_title_rows" "$work/title.png" >/dev/null ||
+    shoot "$x,$((y - qt_title_rows)) ${client_w}x$qt_title_rows" "$work/title.png" >/dev/null ||
         fail "no picture of the title bar"
-    [ "$(reader count "$work/title.png" 0 0 352 "$qt_title_rows" red)" -gt 0 ] ||
+    [ "$(reader count "$work/title.png" 0 0 "$client_w" "$qt_title_rows" red)" -gt 0 ] ||
         fail "no title bar of Qt's, with the game's apple, above the client area"
     echo "mutter: a native window, the title bar Qt draws above its client area at $area"
     # A new pointer's first moves and presses may be lost, as a new keyboard's first key, so the
@@ -151,14 +151,14 @@ on_native() {
     wait_for "the pointer never came to the game's window" \
         pointer_to $((x + qt_maximize[0])) $((y + qt_maximize[1]))
     screen_shot "$work/before.png" || fail "no picture of the screen"
-    reader crop "$work/before.png" "$work/client.png" "$x" "$y" 352 272
+    reader crop "$work/before.png" "$work/client.png" "$x" "$y" "$client_w" "$client_h"
     geometry=$(window_geometry)
     echo click >&"$remote_in"
     wait_for "Mutter offered no maximized size, then the game's own" offered_and_taken_back
     found=$(wait_for "the game's window did not keep its size and pictures" kept_size)
     read -r x y <<<"$found"
-    area="$x,$y 352x272"
-    echo "mutter: maximize pressed, Mutter offered 1024x768, the client area stays 352x272," \
+    area="$x,$y ${client_w}x$client_h"
+    echo "mutter: maximize pressed, Mutter offered 1024x768, the client area stays its size," \
         "now at $x,$y"
     plays_and_saves mutter "$area"
 }

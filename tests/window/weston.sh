@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game as a Wayland client of a Weston of the test's own.
 #   weston.sh PROGRAM PIXEL-READER OUTPUT-FOLDER [SCALE]
-# - Headless, with no X server anywhere: the window shows the menu over the board, its client area
-#   352 x 272 and pixel for pixel the board picture around the panel, the apple in its title bar.
+# - Headless, with no X server anywhere: the window shows the menu over the board, pixel for pixel
+#   the board picture around the panel, the apple in its title bar.
 # - Weston leaves title bars to its clients; with an X server beside it, standing in for
 #   XWayland, the game goes there, where the window manager's title bar keeps the fixed size.
 # - Real keys through Weston on its X11 backend, on French and Russian layouts, the game still
@@ -97,7 +97,7 @@ headless_menu() {
     fi
     menu_origin "$work/headless.png"
 }
-origin=$(wait_for "no 352 x 272 menu on the headless compositor" headless_menu)
+origin=$(wait_for "no menu on the headless compositor" headless_menu)
 # Qt's title bar above it starts with the window's icon: the red apple.
 read -r x y <<<"$origin"
 [ "$y" -ge 30 ] || fail "no room for a title bar above the client area at $origin"
@@ -112,7 +112,8 @@ export DISPLAY=$display
 game_on headless "$DISPLAY"
 wid=$(game_window)
 size=$(window_size "$wid")
-[ "$size" = 352x272 ] || fail "the client size on X" "$size"
+read -r _ _ client_w client_h <<<"$(reader box client 0 0)"
+[ "$size" = "${client_w}x$client_h" ] || fail "the client size on X" "$size"
 echo "Wayland beside an X server: the window went to X"
 stop_game
 

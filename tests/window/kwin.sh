@@ -19,8 +19,9 @@ keys=$4/kwin-keys scale=${5:-}
 [ -x "$keys" ] || fail "no kwin-keys in $4; the build makes it"
 
 # KWin's window of the game, as "x y title-rows" of its client area, once it is a native window
-# (no X window id) of the client's size with KWin's title bar above it and no maximize; KWin 6 draws a
-# border of a pixel around it all as well. A script of KWin's prints the window into its log.
+# (no X window id) of the client's size with KWin's title bar above it and no maximize; KWin 6
+# draws a border of a pixel around it all as well. A script of KWin's prints the window into its
+# log.
 kwin_client_area() {
     local name="game$SRANDOM" id window
     cat >"$work/$name.js" <<JS

@@ -71,7 +71,8 @@ judged() {
     judge 1.5 -sample 100% "352x272, not 528x408*"
     judge 1.5 -sample 150% "528x408 sharp: the menu, Einzelspieler red"
     # Found on a black desktop, apart from the board's black inside.
-    "${magick[@]}" -size 1000x800 xc:black "$work/judged.png" -geometry +37+21 -composite "$work/on.png"
+    "${magick[@]}" -size 1000x800 xc:black "$work/judged.png" -geometry +37+21 -composite \
+        "$work/on.png"
     [ "$(reader client "$work/on.png" 1.5)" = "37 21 528 408" ] ||
         fail "the client area not found on a black desktop" "$(reader client "$work/on.png" 1.5)"
     echo "$case: found on a black desktop"

@@ -52,8 +52,8 @@ sway_keyboard() {
 
 # sway's node of the game, as "x y title-rows" of its client area on the output, once it is a
 # native xdg_shell window with sway's normal border: a title bar right above a client area of the
-# game's size, in logical pixels at any scale. sway may show it without a border for a moment, until the game has asked for the
-# compositor's title bar.
+# game's size, in logical pixels at any scale. sway may show it without a border for a moment,
+# until the game has asked for the compositor's title bar.
 sway_client_area() {
     local node
     node=$(sway_ipc get_tree | jq -c 'recurse(.nodes[]?, .floating_nodes[]?)
@@ -100,11 +100,12 @@ declare -A title_colour=([sway]='#285577' [labwc]='#e1dedb')
 # A compositor that cannot tell a client a fractional scale (sway 1.7) asks for a buffer of the
 # next whole scale and shrinks it, smoothing: what a player sees there, said and skipped.
 unsharp_without_fractions() {
-    local found
+    local found x y w h
     [[ $scale == *.* ]] && ! grep -q '"wp_fractional_scale_manager_v1"' "$work/game.log" ||
         return 0
     found=$(wait_for "no client area at scale $scale on $compositor's screen" _client_at "$scale")
-    shoot "$(read -r x y w h <<<"$found" && echo "$x,$y ${w}x$h")" >/dev/null
+    read -r x y w h <<<"$found"
+    shoot "$x,$y ${w}x$h" >/dev/null
     echo "$(basename "$0"): Skipped"
     echo "$compositor offers no fractional scale: at $scale it shows $(reader scaled \
         "$work/shot.png" "$scale" || true)"

@@ -345,11 +345,11 @@ _on_einzelspieler() { saw "the menu, $_answer red" && [ "$_answer" = Einzelspiel
 # smoothed, if $smoothing_accepted) and this entry red; prints the client area's box "X Y W H" and
 # what the reader saw. The entry red, or "none", is in $_entry.
 scaled_menu_in() {
-    local picture box
+    local picture area_box
     _entry=""
     picture=$(shoot "$1") && _look client "$picture" "$2" || return 1
-    read -ra box <<<"$_answer"
-    reader crop "$picture" "$_work/client.png" "${box[@]}"
+    read -ra area_box <<<"$_answer"
+    reader crop "$picture" "$_work/client.png" "${area_box[@]}"
     if ! _look scaled "$_work/client.png" "$2" menu; then
         # Where the compositor smooths what Qt drew, only the size and the red entry count.
         [ -n "${smoothing_accepted:-}" ] && [[ $_answer == *"colours the pictures do not"* ]] ||
@@ -357,8 +357,8 @@ scaled_menu_in() {
         _answer="smoothed, ${_answer##*; }"
     fi
     _entry=${_answer##*the menu, } _entry=${_entry##*smoothed, } _entry=${_entry% red}
-    saw "the client area at ${box[*]}: $_answer" "$_work/client.png"
-    [ "$_entry" = "$3" ] && echo "${box[*]} $_answer"
+    saw "the client area at ${area_box[*]}: $_answer" "$_work/client.png"
+    [ "$_entry" = "$3" ] && echo "${area_box[*]} $_answer"
 }
 # scaled_select WINDOW SCALE: the menu at the scale answers keys: Mehrspieler turns red on Down
 # from Einzelspieler, or Up from further down, pressed every three seconds while it is not, after

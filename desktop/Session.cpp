@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
@@ -15,15 +16,50 @@ namespace {
 
 constexpr const char* DecorationManager = "zxdg_decoration_manager_v1";
 
-void NoteGlobal(void* decorates, wl_registry*, uint32_t, const char* interface, uint32_t) {
-    if (std::strcmp(interface, DecorationManager) == 0)
-        *static_cast<bool*>(decorates) = true;
+// What the compositor's globals say: whether it draws title bars, and whether an output shows
+// its windows at a scale other than 1. The outputs are bound to hear their scales.
+struct TCompositor {
+    bool Decorates = false;
+    bool Scaled = false;
+    std::vector<wl_output*> Outputs;
+};
+
+void NoteScale(void* compositor, wl_output*, int32_t factor) {
+    if (factor != 1)
+        static_cast<TCompositor*>(compositor)->Scaled = true;
+}
+
+const wl_output_listener& ScaleListener() {
+    static const wl_output_listener listener = [] {
+        wl_output_listener heard{};
+        heard.geometry = [](void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                            const char*, const char*, int32_t) {};
+        heard.mode = [](void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {};
+        heard.done = [](void*, wl_output*) {};
+        heard.scale = NoteScale;
+        return heard;
+    }();
+    return listener;
+}
+
+void NoteGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                uint32_t version) {
+    auto* compositor = static_cast<TCompositor*>(data);
+    if (std::strcmp(interface, DecorationManager) == 0) {
+        compositor->Decorates = true;
+    } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
+        // Version 2 is the first with the scale, and sends nothing after it that needs a reply.
+        auto* output =
+            static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
+        wl_output_add_listener(output, &ScaleListener(), compositor);
+        compositor->Outputs.push_back(output);
+    }
 }
 
 void IgnoreRemoval(void*, wl_registry*, uint32_t) {}
 
 // Connects to the compositor Qt would reach and leaves again; while there, reads whether it
-// draws title bars, where that decides between it and an X server.
+// draws title bars and whether it scales, where that decides between it and an X server.
 TDesktop LookAtWayland(TDesktop desktop) {
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
@@ -31,10 +67,18 @@ TDesktop LookAtWayland(TDesktop desktop) {
     desktop.Wayland = true;
     if (desktop.XDisplay) {
         static const wl_registry_listener listener{NoteGlobal, IgnoreRemoval};
+        TCompositor compositor;
         wl_registry* registry = wl_display_get_registry(display);
-        wl_registry_add_listener(registry, &listener, &desktop.CompositorDecorates);
+        wl_registry_add_listener(registry, &listener, &compositor);
+        // The first round trip brings the globals, the second what the outputs bound say.
         wl_display_roundtrip(display);
+        if (!compositor.Outputs.empty())
+            wl_display_roundtrip(display);
+        for (wl_output* output : compositor.Outputs)
+            wl_output_destroy(output);
         wl_registry_destroy(registry);
+        desktop.CompositorDecorates = compositor.Decorates;
+        desktop.Scaled = compositor.Scaled;
     }
     wl_display_disconnect(display);
     return desktop;
@@ -87,7 +131,7 @@ bool XAnswers() {
 
 const char* PreferredPlatform(const TDesktop& desktop) {
     if (desktop.PlatformChosen || !desktop.Wayland || desktop.CompositorDecorates ||
-        !desktop.XDisplay)
+        !desktop.XDisplay || desktop.Scaled)
         return nullptr;
     return "xcb;wayland";
 }

@@ -10,20 +10,21 @@
 
 namespace {
 
-TEST(Desktop, GoesThroughXWaylandOnlyWhereQtWouldDrawTheTitleBar) {
+TEST(Desktop, GoesThroughXWaylandOnlyWhereQtWouldDrawTheTitleBarAtScaleOne) {
     struct TCase {
         const char* What;
         TDesktop Desktop;
         const char* Platform; // nullptr: Qt's own choice
     };
     const TCase cases[] = {
-        {"an X session", {false, false, false, true}, nullptr},
-        {"a compositor that draws title bars", {false, true, true, true}, nullptr},
+        {"an X session", {false, false, false, true, false}, nullptr},
+        {"a compositor that draws title bars", {false, true, true, true, false}, nullptr},
         {"one that leaves them to its windows, with XWayland",
-         {false, true, false, true},
+         {false, true, false, true, false},
          "xcb;wayland"},
-        {"the same without XWayland", {false, true, false, false}, nullptr},
-        {"the player's own choice", {true, true, false, true}, nullptr},
+        {"the same on a scaled output", {false, true, false, true, true}, nullptr},
+        {"the same without XWayland", {false, true, false, false, false}, nullptr},
+        {"the player's own choice", {true, true, false, true, false}, nullptr},
     };
     for (const TCase& c : cases) {
         const char* platform = PreferredPlatform(c.Desktop);

@@ -342,6 +342,41 @@ head_step() { _look_in "$1" step "${4:-0}" "${5:-0}" "$2" "$3" && echo "$_answer
 # shows_menu_in WINDOW [X Y]: whether the window shows the menu over the board, Einzelspieler red.
 shows_menu_in() { _look_in "$1" menu "${2:-0}" "${3:-0}" && _on_einzelspieler; }
 _on_einzelspieler() { saw "the menu, $_answer red" && [ "$_answer" = Einzelspieler ]; }
+# scaled_menu_in WINDOW SCALE ENTRY: whether a screenshot of the window, or of that part of the
+# screen, shows the client area at the scale (whole or fractional), its menu crisp or sharp (or
+# smoothed, if $smoothing_accepted) and this entry red; prints the client area's box "X Y W H" and
+# what the reader saw. The entry red, or "none", is in $_entry.
+scaled_menu_in() {
+    local picture area_box
+    _entry=""
+    picture=$(shoot "$1") && _look client "$picture" "$2" || return 1
+    read -ra area_box <<<"$_answer"
+    reader crop "$picture" "$_work/client.png" "${area_box[@]}"
+    if ! _look scaled "$_work/client.png" "$2" menu; then
+        # Where the compositor smooths what Qt drew, only the size and the red entry count.
+        [ -n "${smoothing_accepted:-}" ] && [[ $_answer == *"colours the pictures do not"* ]] ||
+            return 1
+        _answer="smoothed, ${_answer##*; }"
+    fi
+    _entry=${_answer##*the menu, } _entry=${_entry##*smoothed, } _entry=${_entry% red}
+    saw "the client area at ${area_box[*]}: $_answer" "$_work/client.png"
+    [ "$_entry" = "$3" ] && echo "${area_box[*]} $_answer"
+}
+# scaled_select WINDOW SCALE: the menu at the scale answers keys: Mehrspieler turns red on Down
+# from Einzelspieler, or Up from further down, pressed every three seconds while it is not, after
+# the test's $before_menu_press WINDOW, if any, as a compositor may lose the first keys.
+scaled_select() {
+    local end=$((SECONDS + 60)) next=0
+    until scaled_menu_in "$1" "$2" Mehrspieler >/dev/null; do
+        ((SECONDS < end)) || fail "Down never made Mehrspieler red at scale $2 (after 60 s)"
+        if [ -n "$_entry" ] && ((SECONDS >= next)); then
+            [ -z "${before_menu_press:-}" ] || "$before_menu_press" "$1"
+            if [ "$_entry" = Einzelspieler ]; then press "$1" Down; else press "$1" Up; fi
+            next=$((SECONDS + 3))
+        fi
+        sleep 0.1
+    done
+}
 # client_origin PICTURE: whether a picture of a larger screen shows the client area, found by the
 # board's black inside, which menu and a short snake leave; prints its top left corner, "X Y".
 client_origin() { _look client "$1" && echo "$_answer"; }

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The game on Mutter, headless on a screen of 1024 x 768; skipped, saying why, where the test set
 # does not install Mutter.
-#   mutter.sh PROGRAM PIXEL-READER OUTPUT-FOLDER x11|native CLIENTS-FOLDER
-# x11: with Mutter's XWayland there, the game opens on it, an X window of 352 x 272 in Mutter's
-#   frame, whose title bar offers no maximize. Keys through XTEST: Down and Up move the red entry,
-#   a round starts, its first tick draws the snake and the second moves it and erases the old
-#   tail, Escape returns; "Beenden" saves the level put one step up.
+#   mutter.sh PROGRAM PIXEL-READER OUTPUT-FOLDER x11|native CLIENTS-FOLDER [SCALE [framebuffer]]
+# x11: with Mutter's XWayland there, the game opens on it, an X window of the client area's size
+#   in Mutter's frame, whose title bar offers no maximize. Keys through XTEST: Down and Up move
+#   the red entry, a round starts, its first tick draws the snake and the second moves it and
+#   erases the old tail, Escape returns; "Beenden" saves the level put one step up.
 # native: without XWayland, a native Wayland window with the title bar Qt draws, where a press on
-#   maximize leaves the client area at 352 x 272; keys through Mutter's remote desktop and pixels
+#   maximize leaves the client area its size; keys through Mutter's remote desktop and pixels
 #   from its screen cast, the same round and "Beenden".
+# SCALE: Mutter's monitor at that scale, with GNOME's fractional mode (scale-monitor-framebuffer)
+#   if asked, with XWayland (x11) or without (native): the game is a native Wayland window either
+#   way, its client area the size the scale asks for and crisp (a whole scale) or sharp, and its
+#   menu answers a key.
 set -euo pipefail
 # shellcheck source=tests/window/harness-desktops.sh
 source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" Mutter mutter Xwayland dbus-daemon \
@@ -16,10 +20,12 @@ source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" Mutter mutter Xwayla
 remote=$5/mutter-remote
 [ -x "$remote" ] || fail "no mutter-remote in $5; the build makes it"
 
-# start_mutter [--no-x11]: Mutter, and its XWayland unless told otherwise.
+# start_mutter [--no-x11]: Mutter on a monitor of $monitor, and its XWayland unless told
+# otherwise.
+monitor=1024x768
 start_mutter() {
     start_session mutter
-    serve mutter mutter_started mutter --headless --wayland --virtual-monitor 1024x768 \
+    serve mutter mutter_started mutter --headless --wayland --virtual-monitor "$monitor" \
         --wayland-display mutter-test "$@" -- "$session"
 }
 # Mutter leaves its XWayland behind when it is stopped, so that goes first.
@@ -51,16 +57,16 @@ on_x11() {
     DISPLAY=$(session_env mutter DISPLAY) XAUTHORITY=$(session_env mutter XAUTHORITY)
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test "$game"
     window=$(game_window)
-    [ "$(window_size "$window")" = 352x272 ] ||
-        fail "the game's X window is $(window_size "$window"), not 352x272"
+    [ "$(window_size "$window")" = "${client_w}x$client_h" ] ||
+        fail "the game's X window is $(window_size "$window"), not ${client_w}x$client_h"
     framed=$(wait_for "Mutter framed no title bar without maximize" mutter_frame "$window")
     read -r frame title x y <<<"$framed"
     wait_for "no menu in the game's window" shows_menu_in "$window"
     shoot "$frame" "$work/frame.png" >/dev/null || fail "no picture of Mutter's frame"
-    reader crop "$work/frame.png" "$work/title.png" "$x" $((y - title)) 352 "$title"
+    reader crop "$work/frame.png" "$work/title.png" "$x" $((y - title)) "$client_w" "$title"
     title_bar_of Mutter "$work/title.png" "$title"
-    echo "mutter: an X window of 352x272 on XWayland $DISPLAY, in Mutter's frame of $title" \
-        "title rows, without maximize"
+    echo "mutter: an X window of ${client_w}x$client_h on XWayland $DISPLAY, in Mutter's frame" \
+        "of $title title rows, without maximize"
     plays_and_saves mutter "$window"
 }
 
@@ -68,11 +74,12 @@ on_x11() {
 # PipeWire of the test's own, where GStreamer writes each new picture of it into the scratch
 # folder, until the first is there. From then on the harness's "window" is a client area at
 # "X,Y WxH" of that screen, and press goes to mutter-remote.
+# start_remote [SCALE]: the same, with the monitor set to the scale first.
 start_remote() {
     local node
     serve pipewire pipewire_listens pipewire
     mkfifo "$work/remote.in"
-    "$remote" <"$work/remote.in" >"$work/remote.node" 2>"$work/remote.log" &
+    "$remote" "$@" <"$work/remote.in" >"$work/remote.node" 2>"$work/remote.log" &
     stop_at_exit $!
     exec {remote_in}>"$work/remote.in"
     mkdir "$work/frames"
@@ -129,13 +136,13 @@ on_native() {
     start_mutter --no-x11
     start_remote
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
-    found=$(wait_for "no client area of 352 x 272 on the screen" client_on_screen)
+    found=$(wait_for "no client area on the screen" client_on_screen)
     read -r x y <<<"$found"
-    area="$x,$y 352x272"
+    area="$x,$y ${client_w}x$client_h"
     wait_for "no menu in the client area at $area" shows_menu_in "$area"
-    shoot "$x,$((y - qt_title_rows)) 352x$qt_title_rows" "$work/title.png" >/dev/null ||
+    shoot "$x,$((y - qt_title_rows)) ${client_w}x$qt_title_rows" "$work/title.png" >/dev/null ||
         fail "no picture of the title bar"
-    [ "$(reader count "$work/title.png" 0 0 352 "$qt_title_rows" red)" -gt 0 ] ||
+    [ "$(reader count "$work/title.png" 0 0 "$client_w" "$qt_title_rows" red)" -gt 0 ] ||
         fail "no title bar of Qt's, with the game's apple, above the client area"
     echo "mutter: a native window, the title bar Qt draws above its client area at $area"
     # A new pointer's first moves and presses may be lost, as a new keyboard's first key, so the
@@ -144,10 +151,15 @@ on_native() {
     wait_for "the pointer never came to the game's window" \
         pointer_to $((x + qt_maximize[0])) $((y + qt_maximize[1]))
     screen_shot "$work/before.png" || fail "no picture of the screen"
+    reader crop "$work/before.png" "$work/client.png" "$x" "$y" "$client_w" "$client_h"
+    geometry=$(window_geometry)
     echo click >&"$remote_in"
     wait_for "Mutter offered no maximized size, then the game's own" offered_and_taken_back
-    wait_for "the game's window did not keep its place and size" kept_size "$x" "$y"
-    echo "mutter: maximize pressed, Mutter offered 1024x768, the client area stays 352x272"
+    found=$(wait_for "the game's window did not keep its size and pictures" kept_size)
+    read -r x y <<<"$found"
+    area="$x,$y ${client_w}x$client_h"
+    echo "mutter: maximize pressed, Mutter offered 1024x768, the client area stays its size," \
+        "now at $x,$y"
     plays_and_saves mutter "$area"
 }
 client_on_screen() { screen_shot "$work/screen.png" && client_origin "$work/screen.png"; }
@@ -161,18 +173,60 @@ offered_and_taken_back() {
     # Mutter 43 names the size of the client area, later ones that of the window with its title bar.
     [[ $sizes == *"1024x768 "* && $sizes != *"1024x768 " ]]
 }
-# Whether a picture of the screen newer than the one before the press shows the same screen as
-# then, but for the title bar, where the button pressed may look otherwise.
+# Whether a picture of the screen newer than the one before the press shows the client area as
+# it was then, and the game's trace the window's geometry as then (in $geometry); prints where the
+# client area is now. Where the window stands is Mutter's to choose, and a window it unmaximizes
+# may come back elsewhere, such as the screen's top left.
 kept_size() {
-    local differing
+    local found unlike now
     [ "$(newest_frame)" -nt "$work/before.png" ] || { saw "no picture since the press"; return 1; }
-    screen_shot "$work/after.png" || return 1
-    differing=$(reader differ "$work/after.png" 0 0 "$work/before.png" \
-        --ignore $(($1 - 3)) $(($2 - qt_title_rows)) 358 "$qt_title_rows") || differing="?"
-    saw "$differing pixels of the screen unlike before the press, but for the title bar" \
-        "$work/after.png"
-    [ "$differing" = 0 ]
+    screen_shot "$work/after.png" && found=$(client_origin "$work/after.png") || return 1
+    # shellcheck disable=SC2086 # X and Y
+    unlike=$(reader differ "$work/after.png" $found "$work/client.png")
+    now=$(window_geometry)
+    saw "the client area at $found, $unlike pixels unlike before the press; the window's\
+ geometry $now, $geometry before" "$work/after.png"
+    [ "$unlike" = 0 ] && [ "$now" = "$geometry" ] && echo "$found"
+}
+# The window's geometry the game told Mutter last, in its protocol trace.
+window_geometry() {
+    sed -n 's/.*xdg_surface[@#][0-9]*\.set_window_geometry(\([0-9, ]*\)).*/\1/p' \
+        "$work/game.log" | tail -1
 }
 
-"on_$4"
-echo "mutter test ($4) passed"
+on_scaled() {
+    local screen found
+    # Mutter offers no scale whose screen would be smaller than 800 x 480, GNOME's own limit.
+    monitor=1920x1080
+    screen="0,0 $monitor"
+    [ "$2" != framebuffer ] || fractional_mode
+    if [ "$1" = native ]; then start_mutter --no-x11; else start_mutter; fi
+    start_remote "$scale"
+    export DISPLAY XAUTHORITY
+    DISPLAY=$(session_env mutter DISPLAY) XAUTHORITY=$(session_env mutter XAUTHORITY)
+    start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
+    # Qt draws at a fractional scale only where both sides know the protocol for it, unlike
+    # Mutter 43 and Qt 6.4; else at the next whole scale, which Mutter shrinks with smoothing, as
+    # for any Qt window.
+    [[ $scale != *.* ]] || smoothing_accepted=yes
+    found=$(wait_for "no client area at scale $scale with the menu on the screen" \
+        scaled_menu_in "$screen" "$scale" Einzelspieler)
+    [ -z "$DISPLAY" ] || not_on_x "$DISPLAY" "$XAUTHORITY"
+    if grep -q 'bind([0-9]*, "wp_fractional_scale_manager_v1"' "$work/game.log"; then
+        smoothing_accepted=""
+        found=$(wait_for "the client area at scale $scale is not sharp" \
+            scaled_menu_in "$screen" "$scale" Einzelspieler)
+    fi
+    echo "mutter at scale $scale${2:+ ($2)}, $1: a native window, its client area $found"
+    scaled_select "$screen" "$scale"
+    echo "mutter at scale $scale: the menu answers keys"
+}
+# GNOME's fractional scaling, set as gsettings would in a session's settings of the test's own.
+fractional_mode() {
+    export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$work/config
+    gsettings set org.gnome.mutter experimental-features "['scale-monitor-framebuffer']"
+}
+
+scale=${6:-1}
+if [ "$scale" = 1 ]; then "on_$4"; else on_scaled "$4" "${7:-}"; fi
+echo "mutter test ($4${6:+ at $6}${7:+, $7}) passed"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game as a Wayland client of a Weston of the test's own.
-#   weston.sh PROGRAM PIXEL-READER OUTPUT-FOLDER
-# - Headless, with no X server anywhere: the window shows the menu over the board, its client area
-#   352 x 272 and pixel for pixel the board picture around the panel, the apple in its title bar.
+#   weston.sh PROGRAM PIXEL-READER OUTPUT-FOLDER [SCALE]
+# - Headless, with no X server anywhere: the window shows the menu over the board, pixel for pixel
+#   the board picture around the panel, the apple in its title bar.
 # - Weston leaves title bars to its clients; with an X server beside it, standing in for
 #   XWayland, the game goes there, where the window manager's title bar keeps the fixed size.
 # - Real keys through Weston on its X11 backend, on French and Russian layouts, the game still
@@ -10,6 +10,9 @@
 #   erases the old tail, Escape returns to the menu; in a two-player round, with the X server's
 #   group switched between presses, the keys at the places of W and D steer player 2 in the
 #   Russian group, and in the French one the keys labelled W and D do, not the one at W's place.
+# SCALE: only Weston at that scale on its X11 backend, with its own XWayland, where the game is a
+#   native window all the same: its client area the size the scale asks for and crisp, and its
+#   menu answering keys.
 set -euo pipefail
 # shellcheck source=tests/window/harness.sh
 source "$(dirname "$0")/harness.sh" "$2" "$3"
@@ -38,6 +41,48 @@ weston_listens() { [ -S "$XDG_RUNTIME_DIR/$2" ]; }
 game_on() {
     start_game -u QT_QPA_PLATFORM -u DISPLAY WAYLAND_DISPLAY="$1" ${2:+"DISPLAY=$2"} "$game"
 }
+# The window of Weston on the X11 backend.
+nested_output() {
+    saw "no window named Weston Compositor on the X server"
+    xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Weston Compositor.*/\1/p' | grep -m1 .
+}
+# Weston draws its pointer where the X server's is: out of the way, in the corner of its window.
+park_pointer() {
+    local w h
+    IFS=x read -r w h <<<"$(window_size "$1")"
+    xdotool mousemove --window "$1" $((w - 1)) $((h - 1))
+}
+# Weston hands keys only to the window it has given the focus, which no screenshot shows, and
+# may not have given it to the game's yet. So, as a player would, the test clicks the window's
+# frame, at (corner_x, corner_y) of the output's window, before it presses keys.
+click_frame() {
+    xdotool mousemove --window "$1" "$corner_x" "$corner_y" click 1 && park_pointer "$1"
+}
+
+scaled_xwayland() {
+    saw "Weston's log ends: $(tail -2 "$work/scaled.log")"
+    sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/scaled.log" | grep -m1 .
+}
+if [ -n "${4:-}" ]; then
+    export DISPLAY
+    DISPLAY=$(start_x)
+    start_weston scaled x11 --scale="$4" --xwayland
+    xwayland=$(wait_for "Weston started no XWayland" scaled_xwayland)
+    output=$(wait_for "no window of the nested Weston" nested_output)
+    park_pointer "$output"
+    game_on scaled "$xwayland"
+    found=$(wait_for "no client area at scale $4 with the menu" \
+        scaled_menu_in "$output" "$4" Einzelspieler)
+    read -r x y _ _ text <<<"$found"
+    on_x=$(DISPLAY=$xwayland xdotool search --name "^$(caption)\$" 2>/dev/null) || true
+    [ -z "$on_x" ] || fail "the game went to Weston's XWayland" "X windows $on_x"
+    echo "Weston at scale $4 with XWayland $xwayland: a native window at $x,$y, $text"
+    read -r corner_x corner_y _ <<<"$(reader box corner "$x" "$y" "$4")"
+    before_menu_press=click_frame
+    scaled_select "$output" "$4"
+    echo "Weston at scale $4: the menu answers keys"
+    exit 0
+fi
 
 # Headless: the compositor's own screenshots, until the menu is there.
 start_weston headless headless --debug
@@ -52,7 +97,7 @@ headless_menu() {
     fi
     menu_origin "$work/headless.png"
 }
-origin=$(wait_for "no 352 x 272 menu on the headless compositor" headless_menu)
+origin=$(wait_for "no menu on the headless compositor" headless_menu)
 # Qt's title bar above it starts with the window's icon: the red apple.
 read -r x y <<<"$origin"
 [ "$y" -ge 30 ] || fail "no room for a title bar above the client area at $origin"
@@ -67,7 +112,8 @@ export DISPLAY=$display
 game_on headless "$DISPLAY"
 wid=$(game_window)
 size=$(window_size "$wid")
-[ "$size" = 352x272 ] || fail "the client size on X" "$size"
+read -r _ _ client_w client_h <<<"$(reader box client 0 0)"
+[ "$size" = "${client_w}x$client_h" ] || fail "the client size on X" "$size"
 echo "Wayland beside an X server: the window went to X"
 stop_game
 
@@ -76,13 +122,8 @@ stop_game
 setxkbmap -layout fr,ru
 printf '[keyboard]\nkeymap_layout=fr,ru\n' >>"$work/weston.ini"
 start_weston nested x11
-nested_output() {
-    saw "no window named Weston Compositor on the X server"
-    xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Weston Compositor.*/\1/p' | grep -m1 .
-}
 output=$(wait_for "no window of the nested Weston" nested_output)
-# Weston draws its pointer where the X server's is: out of the way, in the corner.
-xdotool mousemove --window "$output" 639 479
+park_pointer "$output"
 game_on nested
 nested_menu() {
     local picture
@@ -91,14 +132,9 @@ nested_menu() {
 origin=$(wait_for "no menu on the nested compositor" nested_menu)
 read -r x y <<<"$origin"
 
-# Weston hands keys only to the window it has given the focus, which no screenshot shows, and
-# may not have given it to the game's yet. So, as a player would, the test clicks the window's
-# frame before it presses Down and Up, again while nothing answers, until the menu has answered
-# both; Return then starts a round.
+# The test clicks the frame again while nothing answers, until the menu has answered Down and
+# Up; Return then starts a round.
 read -r corner_x corner_y _ <<<"$(reader box corner "$x" "$y")"
-click_frame() {
-    xdotool mousemove --window "$1" "$corner_x" "$corner_y" click 1 mousemove --window "$1" 639 479
-}
 before_menu_press=click_frame
 plays_a_round "$output" "$x" "$y"
 # The two-player round after the single-player one has ticks of five seconds.

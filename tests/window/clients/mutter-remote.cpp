@@ -2,18 +2,24 @@
 // and screen cast services on the session bus. Both sessions last as long as this program, which
 // prints the PipeWire node of the screen once it streams, and then takes commands, a line each,
 // from its input until that ends:
+//   mutter-remote [SCALE]
+// Given a scale, it first sets the monitor to the one of its current mode's scales nearest to
+// it, as the display settings do, and says which on its error output.
 //   key NAME      a press and release of Up, Down, Left, Right, Return or Escape
 //   move X Y      the pointer to (x, y) of the screen
 //   click         a press and release of the left button
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QFile>
 #include <QMap>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <cmath>
 #include <cstdio>
 #include <linux/input-event-codes.h>
 
@@ -39,6 +45,89 @@ QDBusMessage answer(const QDBusMessage& reply, const char* what) {
 
 QString path(const QDBusMessage& reply, const char* what) {
     return answer(reply, what).arguments().value(0).value<QDBusObjectPath>().path();
+}
+
+// A monitor in a logical monitor of ApplyMonitorsConfig, and that logical monitor.
+struct TMonitorUse {
+    QString Connector;
+    QString Mode;
+};
+struct TLogicalMonitor {
+    double Scale = 1;
+    QList<TMonitorUse> Monitors;
+};
+
+QDBusArgument& operator<<(QDBusArgument& out, const TMonitorUse& use) {
+    out.beginStructure();
+    out << use.Connector << use.Mode << QVariantMap();
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, TMonitorUse&) {
+    return in;
+}
+// At the screen's top left, not rotated, primary.
+QDBusArgument& operator<<(QDBusArgument& out, const TLogicalMonitor& logical) {
+    out.beginStructure();
+    out << 0 << 0 << logical.Scale << 0u << true << logical.Monitors;
+    out.endStructure();
+    return out;
+}
+const QDBusArgument& operator>>(const QDBusArgument& in, TLogicalMonitor&) {
+    return in;
+}
+
+// The first monitor of GetCurrentState's list, in its current mode, at the one of that mode's
+// scales nearest to the one wanted.
+TLogicalMonitor FirstMonitorAt(const QDBusArgument& monitors, double wanted) {
+    TLogicalMonitor logical;
+    TMonitorUse use;
+    QString vendor, product, serial;
+    monitors.beginArray();
+    monitors.beginStructure();
+    monitors.beginStructure();
+    monitors >> use.Connector >> vendor >> product >> serial;
+    monitors.endStructure();
+    monitors.beginArray();
+    while (!monitors.atEnd()) {
+        QString id;
+        int width = 0, height = 0;
+        double refresh = 0, preferred = 0;
+        QList<double> scales;
+        QVariantMap properties;
+        monitors.beginStructure();
+        monitors >> id >> width >> height >> refresh >> preferred >> scales >> properties;
+        monitors.endStructure();
+        if (!properties.value("is-current").toBool())
+            continue;
+        use.Mode = id;
+        for (double scale : scales)
+            if (std::abs(scale - wanted) < std::abs(logical.Scale - wanted))
+                logical.Scale = scale;
+    }
+    if (use.Mode.isEmpty())
+        fail("no current mode of monitor " + use.Connector);
+    logical.Monitors = {use};
+    return logical;
+}
+
+void SetScale(double wanted) {
+    qDBusRegisterMetaType<TMonitorUse>();
+    qDBusRegisterMetaType<QList<TMonitorUse>>();
+    qDBusRegisterMetaType<TLogicalMonitor>();
+    qDBusRegisterMetaType<QList<TLogicalMonitor>>();
+    const QString name = "org.gnome.Mutter.DisplayConfig";
+    QDBusInterface config(name, "/org/gnome/Mutter/DisplayConfig", name,
+                          QDBusConnection::sessionBus());
+    const QDBusMessage state = answer(config.call("GetCurrentState"), "display state");
+    const TLogicalMonitor logical =
+        FirstMonitorAt(state.arguments().value(1).value<QDBusArgument>(), wanted);
+    // Method 1: for now, without asking to keep it.
+    answer(config.call("ApplyMonitorsConfig", state.arguments().value(0).toUInt(), 1u,
+                       QVariant::fromValue(QList<TLogicalMonitor>{logical}), QVariantMap()),
+           "monitor configuration");
+    std::fprintf(stderr, "mutter-remote: %s at scale %g\n",
+                 qPrintable(logical.Monitors[0].Connector), logical.Scale);
 }
 
 class Remote : public QObject {
@@ -104,8 +193,11 @@ private:
 
 } // namespace
 
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        SetScale(QString(argv[1]).toDouble());
     Remote remote;
     return app.exec();
 }

@@ -55,6 +55,16 @@ screen_shot() { DISPLAY=$screen shoot root "$1" >/dev/null; }
 press() { traced_press kwin_key "${@:2}"; }
 kwin_key() { WAYLAND_DISPLAY=kwin-test "$keys" "$1"; }
 
+# KWin 6's screen as a window on an X server takes the scale for its size alone and tells its
+# clients a scale of 1: nothing to judge at the scale there, said and skipped.
+unscaled_outputs() {
+    grep -o 'wl_output[@#][0-9]*\.scale([0-9]*)' "$work/game.log" | grep -qv '(1)$' && return 0
+    echo "$(basename "$0"): Skipped"
+    echo "KWin $(kwin_version) shows its screen at scale 1, whatever --scale $scale says"
+    exit 77
+}
+kwin_version() { "${kwin[0]}" --version 2>/dev/null | grep -o '[0-9][0-9.]*' | head -1; }
+
 # The installed binary carries a file capability that a sandbox may refuse; a copy has none.
 cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
 start_session kwin
@@ -77,6 +87,7 @@ start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=kwin-test WAYLAND_DEBUG=client "${
 if [ -n "$scale" ]; then
     wait_for "no native window of the client's size with KWin's title bar" kwin_client_area
     not_on_x "${x[@]#*=}"
+    unscaled_outputs
     at_scale kwin "$scale"
     echo "kwin test at scale $scale passed"
     exit 0

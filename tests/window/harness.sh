@@ -274,13 +274,18 @@ plays_and_saves() {
 if command -v import >/dev/null; then _import=(import); else _import=(magick import); fi
 
 # shoot WINDOW [FILE]: prints the file (shot.png by default) a screenshot of the X window went to;
-# a "window" "X,Y WxH" is that part of the compositor's screen, as its screen_shot FILE takes it.
+# a "window" "X,Y WxH" is that part of the compositor's screen, as its screen_shot FILE takes it;
+# "?,? WxH" the client area wherever that screen shows it, for a compositor that may move it.
 shoot() {
-    local picture=${2:-$_work/shot.png} x y w h
+    local picture=${2:-$_work/shot.png} x y w h origin
     if [[ $1 == *,* ]]; then
         IFS=', x' read -r x y w h <<<"$1"
-        screen_shot "$_work/screen.png" &&
-            reader crop "$_work/screen.png" "$picture" "$x" "$y" "$w" "$h" || return 1
+        screen_shot "$_work/screen.png" || return 1
+        if [ "$x,$y" = "?,?" ]; then
+            origin=$(client_origin "$_work/screen.png") || return 1
+            read -r x y <<<"$origin"
+        fi
+        reader crop "$_work/screen.png" "$picture" "$x" "$y" "$w" "$h" || return 1
     elif ! "${_import[@]}" -window "$1" "$picture" 2>/dev/null; then
         saw "no screenshot of window $1"
         return 1

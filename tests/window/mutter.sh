@@ -156,11 +156,10 @@ on_native() {
     echo click >&"$remote_in"
     wait_for "Mutter offered no maximized size, then the game's own" offered_and_taken_back
     found=$(wait_for "the game's window did not keep its size and pictures" kept_size)
-    read -r x y <<<"$found"
-    area="$x,$y ${client_w}x$client_h"
     echo "mutter: maximize pressed, Mutter offered 1024x768, the client area stays its size," \
-        "now at $x,$y"
-    plays_and_saves mutter "$area"
+        "now at ${found/ /,}"
+    # Mutter may move the window it put back once more, later: each look finds the client area.
+    plays_and_saves mutter "?,? ${client_w}x$client_h"
 }
 client_on_screen() { screen_shot "$work/screen.png" && client_origin "$work/screen.png"; }
 

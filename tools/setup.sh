@@ -60,6 +60,7 @@ needs=(
     "test|KWin with Xwayland, dbus-daemon, gdbus, wayland-scanner and its fake-input protocol|kwin"
     "test|Mutter, pipewire, pw-link and gst-launch-1.0|have mutter pipewire pw-link gst-launch-1.0"
     "test|desktop-file-validate, appstreamcli and GLib's gio|have desktop-file-validate appstreamcli gio"
+    "test|shellcheck, git, bubblewrap and xsettingsd|have shellcheck git bwrap xsettingsd"
     "test|clang with its sanitizer and fuzzer runtime|fuzzes"
     "systems|mmdebstrap|have mmdebstrap"
     "systems|bubblewrap|have bwrap"

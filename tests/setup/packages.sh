@@ -88,7 +88,7 @@ stand_in all fc-list 'echo "Open Sans"'
 for tool in ninja valgrind time strace Xvfb xauth xdotool convert xprop xwininfo xdpyinfo \
     setxkbmap xkbcomp weston sway grim wtype jq kwin_wayland Xwayland dbus-daemon gdbus mutter \
     pipewire pw-link gst-launch-1.0 wayland-scanner desktop-file-validate appstreamcli gio \
-    mmdebstrap bwrap newuidmap newgidmap; do
+    shellcheck git xsettingsd mmdebstrap bwrap newuidmap newgidmap; do
     stand_in all "$tool" 'exit 0'
 done
 everything=$(cd "$work/all" && echo *)

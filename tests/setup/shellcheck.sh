@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every shell script of the repository is clean under shellcheck, the sourced files followed: the
-# *.sh files and those without the ending that start with a shell's #! line, as git lists them (the new
-# ones not yet added too), so a new script is checked without being named anywhere.
+# *.sh files and those without the ending that start with a shell's #! line, as git lists them
+# (the new ones not yet added too), so a new script is checked without being named anywhere.
 set -euo pipefail
 cd "$1"
 fail() { echo "FAIL: $*" >&2 && exit 1; }

@@ -193,7 +193,6 @@ private:
 
 } // namespace
 
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc > 1)

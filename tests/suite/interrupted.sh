@@ -31,7 +31,7 @@ game_window >/dev/null
 stubborn() { grep -q ready "$(scratch)/$2.log"; }
 serve stubborn stubborn bash -c 'trap "" TERM && echo ready && exec tail -f /dev/null'
 echo ready
-while :; do sleep 1; done
+sleep infinity # until the Ctrl-C
 TEST
 # In a session of its own, whose id is the script's, so that all it starts can be found by it;
 # with SIGINT as a terminal's foreground has it, not ignored as in the background of a script.

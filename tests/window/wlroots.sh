@@ -11,11 +11,14 @@
 # The compositor runs as "nobody" (sway will not run as root), in a network namespace of its own,
 # so that an XWayland it starts can take no X display name of another's. A "window" of the
 # harness is the game's client area, "X,Y WxH", on grim's pictures; keys come from wtype.
-# Given a scale (sway only), the output has it, and the test is at_scale's instead: the native
-# window, its client area found in device pixels, crisp or sharp, and the menu answering keys.
+# Given a scale, the output has it, and the test is at_scale's instead: the native window, its
+# client area found in device pixels, crisp or sharp, and the menu answering keys. labwc takes no
+# scale from its settings: the test sets it with wlr-randr once labwc runs, as a player would.
 set -euo pipefail
+tools=(grim wtype)
+[ "$4${5:+ scaled}" != "labwc scaled" ] || tools+=(wlr-randr)
 # shellcheck source=tests/window/harness-desktops.sh
-source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" "$4" "$4" grim wtype
+source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" "$4" "$4" "${tools[@]}"
 compositor=$4 scale=${5:-}
 
 # The compositor's home and runtime folder, nobody's own, which the game reaches as root.
@@ -65,6 +68,25 @@ sway_client_area() {
         and .border == "normal" and .w == $w and .h == $h
         and .title.height > 0 and .title.y + .title.height == .y)
         | "\(.x) \(.y) \(.title.height)"' <<<"${node:-null}"
+}
+
+# labwc's output scale, as wlr-randr reads it back, once it is the test's.
+labwc_scaled() {
+    local now
+    now=$(as_client wlr-randr --json | jq -r '.[] | select(.name == "HEADLESS-1") | .scale') ||
+        now="no answer"
+    saw "labwc's output at scale ${now:-none}"
+    jq -en --argjson now "${now:-0}" --argjson want "$scale" '$now == $want' >/dev/null 2>&1
+}
+# At a scale, whether the game's own trace shows a native window with labwc's title bar: an
+# xdg_toplevel, and labwc's answer to the decoration request, server side (2).
+labwc_native() {
+    local toplevels decorated
+    toplevels=$(grep -c 'get_toplevel(new id xdg_toplevel' "$work/game.log") || true
+    decorated=$(grep -Ec 'zxdg_toplevel_decoration_v1[@#][0-9]+\.configure\(2\)' \
+        "$work/game.log") || true
+    saw "the game's trace: $toplevels xdg_toplevels, $decorated server-side decorations"
+    ((toplevels > 0 && decorated > 0))
 }
 
 # labwc's window in a full screenshot, as "x y title-rows" of its client area: the box of the
@@ -117,6 +139,11 @@ unsharp_at_fraction() {
 
 display=$(start_x)
 serve "$compositor" socket "start_$compositor"
+if [ "$compositor" = labwc ] && [ -n "$scale" ]; then
+    as_client wlr-randr --output HEADLESS-1 --scale "$scale" ||
+        fail "wlr-randr could not set labwc's output to scale $scale"
+    wait_for "labwc's output never took scale $scale" labwc_scaled
+fi
 # A virtual keyboard that lives through the test, so that the game's window finds a keyboard when
 # it takes the focus.
 env XDG_RUNTIME_DIR="$home/runtime" WAYLAND_DISPLAY="$(socket)" wtype -s 600000 -k F24 &
@@ -125,7 +152,9 @@ if [ "$compositor" = sway ]; then wait_for "no virtual keyboard on sway" sway_ke
 start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$(socket)" XDG_RUNTIME_DIR="$home/runtime" \
     WAYLAND_DEBUG=client DISPLAY="$display" "$game"
 if [ -n "$scale" ]; then
-    wait_for "no native window of the client's size with sway's title bar" sway_client_area
+    native=sway_client_area
+    [ "$compositor" = sway ] || native=labwc_native
+    wait_for "no native window with $compositor's title bar" "$native"
     not_on_x "$display"
     unsharp_at_fraction
     at_scale "$compositor" "$scale"

@@ -97,26 +97,25 @@ wtype_key() { as_client wtype -k "$1"; }
 # colour, and the active title colour of labwc's built-in theme.
 declare -A title_colour=([sway]='#285577' [labwc]='#e1dedb')
 
-# At a fractional scale, a compositor that cannot tell a client that scale (sway 1.7) asks for a
-# buffer of the next whole scale and shrinks it, smoothing; sway 1.10 smooths though Qt 6.8 binds
-# the fractional scale. What a player sees there is said and the test skipped, while the picture
-# is not sharp.
-unsharp_at_fraction() {
-    local found x y w h seen why="$compositor offers no fractional scale"
-    [[ $scale == *.* ]] || return 0
-    found=$(wait_for "no client area at scale $scale on $compositor's screen" _client_at "$scale")
-    read -r x y w h <<<"$found"
-    shoot "$x,$y ${w}x$h" >/dev/null
-    seen=$(reader scaled "$work/shot.png" "$scale") && return 0
-    ! grep -q '"wp_fractional_scale_manager_v1"' "$work/game.log" ||
-        why="the game binds $compositor's fractional scale, yet the picture is smoothed"
-    echo "$(basename "$0"): Skipped"
-    echo "$why: at $scale it shows $seen"
-    exit 77
+# At a fractional scale sway smooths every window, a bare Qt window as much as the game: sway
+# 1.7 shrinks a buffer Qt 6.4 drew at the next whole scale, and sway 1.10 lays the buffer of
+# Qt 6.8, drawn at the fractional scale, at a half pixel, where it centres the window. The game
+# is held against a bare window beside it, with the same pictures in the same place: the bench's
+# bare_window, named after the scale on the command line.
+draws_at_fraction() {
+    local drawn="draws at the next whole scale, which $compositor shrinks"
+    if grep -q '"wp_fractional_scale_manager_v1"' "$work/game.log"; then
+        drawn="binds the fractional scale and draws at $scale"
+    fi
+    echo "$compositor at $scale: the game $drawn"
 }
 
 display=$(start_x)
 serve "$compositor" socket "start_$compositor"
+if [[ $scale == *.* ]]; then
+    [ -x "${6:-}" ] || fail "no bare window to hold the game against at $scale" "${6:-none}"
+    bare_beside "$6" "$scale" WAYLAND_DISPLAY="$(socket)" XDG_RUNTIME_DIR="$home/runtime"
+fi
 # A virtual keyboard that lives through the test, so that the game's window finds a keyboard when
 # it takes the focus.
 env XDG_RUNTIME_DIR="$home/runtime" WAYLAND_DISPLAY="$(socket)" wtype -s 600000 -k F24 &
@@ -127,7 +126,7 @@ start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY="$(socket)" XDG_RUNTIME_DIR="$home
 if [ -n "$scale" ]; then
     wait_for "no native window of the client's size with sway's title bar" sway_client_area
     not_on_x "$display"
-    unsharp_at_fraction
+    [[ $scale != *.* ]] || draws_at_fraction
     at_scale "$compositor" "$scale"
     echo "wlroots test on $compositor at scale $scale passed"
     exit 0

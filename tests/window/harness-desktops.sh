@@ -115,6 +115,8 @@ bare_beside() {
     wait_for "no steady bare window at scale $2 on the screen" _bare_steady "$2" >/dev/null
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
+    # Ended, it is no server to stop at exit, when its process id may be another's.
+    sed -i "/^$pid\$/d" "$work/servers"
     # shellcheck disable=SC2034 # the harness's
     bare_client=$work/bare.png
 }

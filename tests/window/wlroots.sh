@@ -35,8 +35,12 @@ as_nobody() {
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         unshare --net setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 }
-printf 'output HEADLESS-1 resolution 1024x768%s\nxwayland disable\n' "${scale:+ scale $scale}" \
-    >"$home/sway.config"
+# A screen of 1920 x 1080 at a fractional scale, as a laptop's at 150 %: on one 1024 wide sway
+# centres the window at a half pixel and smooths it.
+resolution=1024x768
+[[ $scale != *.* ]] || resolution=1920x1080
+printf 'output HEADLESS-1 resolution %s%s\nxwayland disable\n' "$resolution" \
+    "${scale:+ scale $scale}" >"$home/sway.config"
 mkdir "$home/labwc"
 printf '<?xml version="1.0"?>\n<labwc_config></labwc_config>\n' >"$home/labwc/rc.xml"
 start_sway() { as_nobody sway -c "$home/sway.config"; }
@@ -97,10 +101,10 @@ wtype_key() { as_client wtype -k "$1"; }
 # colour, and the active title colour of labwc's built-in theme.
 declare -A title_colour=([sway]='#285577' [labwc]='#e1dedb')
 
-# At a fractional scale sway smooths every window, a bare Qt window as much as the game: sway
-# 1.7 shrinks a buffer Qt 6.4 drew at the next whole scale, and sway 1.10 lays the buffer of
-# Qt 6.8, drawn at the fractional scale, at a half pixel, where it centres the window. The game
-# is held against a bare window beside it, with the same pictures in the same place: the bench's
+# At a fractional scale sway may smooth every window, a bare Qt window as much as the game: sway
+# 1.7 shrinks a buffer Qt 6.4 drew at the next whole scale, and sway 1.10 smooths the buffer of
+# Qt 6.8, drawn at the fractional scale, where it lays the window at a half pixel. The game is
+# held against a bare window beside it, with the same pictures in the same place: the bench's
 # bare_window, named after the scale on the command line.
 draws_at_fraction() {
     local drawn="draws at the next whole scale, which $compositor shrinks"

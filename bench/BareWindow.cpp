@@ -1,11 +1,15 @@
 // The floor the game's start-up is measured against: a bare Qt window of the game's size, shown
 // at once, with nothing drawn on it but its background. With --text it shows the menu's nine lines
 // in the menu's faces, plain labels and nothing else: the floor of a window that must set that
-// text.
-//   bare_window [--text]
+// text. With --picture it shows a picture at its top left, drawn as a painter draws it by
+// default, pixel for pixel at any scale: what the window tests hold beside the game where a
+// compositor smooths every window at its scale.
+//   bare_window [--text | --picture FILE]
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QWidget>
 #include <cstring>
 
@@ -43,6 +47,20 @@ void AddText(QWidget& window) {
     }
 }
 
+// A label would draw its picture smoothed at a fractional scale.
+class TPicture : public QWidget {
+public:
+    TPicture(const QString& file, QWidget* parent) : QWidget(parent), Image(file) {
+        resize(Image.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, Image); }
+
+private:
+    QImage Image;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -51,6 +69,8 @@ int main(int argc, char* argv[]) {
     window.setFixedSize(352, 272);
     if (argc > 1 && std::strcmp(argv[1], "--text") == 0)
         AddText(window);
+    if (argc > 2 && std::strcmp(argv[1], "--picture") == 0)
+        new TPicture(QString::fromLocal8Bit(argv[2]), &window);
     window.show();
     return app.exec();
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -434,6 +435,18 @@ TArt TickArt(int n) {
                 std::vector<char>(board.Shown().width() * board.Shown().height(), 1)};
 }
 
+// The state named from args[at] on, "menu" (the default) or "tick N", and its art.
+struct TState {
+    bool Menu;
+    TArt Art;
+};
+TState StateOf(const Args& args, qsizetype at) {
+    const bool menu = args.size() <= at || args[at] == QLatin1String("menu");
+    if (!menu && (args[at] != QLatin1String("tick") || args.size() <= at + 1))
+        Fail(QStringLiteral("a state is \"menu\" or \"tick N\""));
+    return {menu, menu ? MenuArt() : TickArt(Number(args[at + 1]))};
+}
+
 // The pixels of the art, along one axis, that a device pixel's span d..d+1 covers, widened by
 // the slack that pixels of uneven width may move an edge.
 std::pair<int, int> Footprint(int d, double scale, double slack, int size) {
@@ -483,36 +496,70 @@ int FineBlocks(const QImage& shot, int k) {
     return fine;
 }
 
-// scaled PICTURE SCALE [menu | tick N]: whether a picture of the client area alone, at a scale
-// that may be fractional, is the size the scale asks for, within a pixel, and shows the state
-// (the menu by default) as the game's pictures at that scale: crisp at a whole scale, with the
-// menu's captions finer than its blocks; sharp at a fractional one. Answers "WxH crisp|sharp:
-// WHAT", or what it saw instead.
-int ScaledCommand(const Args& args) {
+// The size a picture of the client area must have at the scale, within a pixel; what it is
+// instead, if not.
+std::optional<QString> UnlikeClientSize(const QImage& shot, double scale) {
+    const QSize size = DeviceBox(QRect(QPoint(), Layout::ClientSize), scale).size();
+    if (std::abs(shot.width() - size.width()) <= 1 && std::abs(shot.height() - size.height()) <= 1)
+        return std::nullopt;
+    return QStringLiteral("%1, not %2 within a pixel").arg(SizeText(shot.size()), SizeText(size));
+}
+
+// A trailing "--against BARE" of a command, taken off its arguments.
+std::optional<QString> TakeAgainst(Args& args) {
+    if (args.size() < 3 || args[args.size() - 2] != QLatin1String("--against"))
+        return std::nullopt;
+    const QString bare = args.takeLast();
+    args.removeLast();
+    return bare;
+}
+
+// The foreign pixels of a bare Qt window's client area that shows the same art at the same scale
+// and place, as the compositor smooths any window there.
+int BareForeign(const QString& file, double scale, const TArt& art) {
+    const QImage bare = Load(file);
+    if (const std::optional<QString> unlike = UnlikeClientSize(bare, scale))
+        Fail(QStringLiteral("the bare window's client area is %1").arg(*unlike));
+    return Foreign(bare, scale, art);
+}
+
+// scaled PICTURE SCALE [menu | tick N] [--against BARE]: whether a picture of the client area
+// alone, at a scale that may be fractional, is the size the scale asks for, within a pixel, and
+// shows the state (the menu by default) as the game's pictures at that scale: crisp at a whole
+// scale, with the menu's captions finer than its blocks; sharp at a fractional one. Answers "WxH
+// crisp|sharp: WHAT", or what it saw instead. Given BARE, a picture of a bare Qt window's client
+// area showing the state's pictures (art) at the same scale and place, a picture that is not
+// sharp passes as no worse than it, with no more pixels of colours the pictures do not have.
+int ScaledCommand(const Args& call) {
+    Args args = call;
+    const std::optional<QString> against = TakeAgainst(args);
     Need(args, 3);
     const QImage shot = Load(args[1]);
     const double scale = ScaleOf(args[2]);
-    const bool menu = args.size() < 4 || args[3] == QLatin1String("menu");
-    if (!menu && (args[3] != QLatin1String("tick") || args.size() < 5))
-        Fail(QStringLiteral("a state is \"menu\" or \"tick N\""));
-    const QSize size = DeviceBox(QRect(QPoint(), Layout::ClientSize), scale).size();
-    if (std::abs(shot.width() - size.width()) > 1 || std::abs(shot.height() - size.height()) > 1) {
-        Say(QStringLiteral("%1, not %2 within a pixel").arg(SizeText(shot.size()), SizeText(size)));
+    const auto [menu, art] = StateOf(args, 3);
+    if (const std::optional<QString> unlike = UnlikeClientSize(shot, scale)) {
+        Say(*unlike);
         return NotYet;
     }
     const bool whole = scale == std::floor(scale);
-    const QString look = whole ? QStringLiteral("crisp") : QStringLiteral("sharp");
+    QString look = whole ? QStringLiteral("crisp") : QStringLiteral("sharp");
     const QString red = RedEntry(shot, QPoint(), scale);
-    const int foreign = Foreign(shot, scale, menu ? MenuArt() : TickArt(Number(args[4])));
+    const int foreign = Foreign(shot, scale, art);
+    const int bare = against && foreign > 0 ? BareForeign(*against, scale, art) : 0;
     const QString what = menu ? QStringLiteral("the menu, %1 red").arg(red)
                               : QStringLiteral("the board after tick %1").arg(args[4]);
-    if (foreign > 0 || menu == red.isEmpty()) {
-        Say(QStringLiteral("%1: %2 pixels of colours the pictures do not have there; %3")
+    if (foreign > bare || menu == red.isEmpty()) {
+        Say(QStringLiteral("%1: %2 pixels of colours the pictures do not have there%3; %4")
                 .arg(SizeText(shot.size()))
                 .arg(foreign)
+                .arg(against ? QStringLiteral(", a bare window %1").arg(bare) : QString())
                 .arg(red.isEmpty() ? QStringLiteral("no red entry") : red + " red"));
         return NotYet;
     }
+    if (foreign > 0)
+        look = QStringLiteral("no worse than a bare window, %1 pixels smoothed, it %2")
+                   .arg(foreign)
+                   .arg(bare);
     const int fine = menu && whole && scale > 1 ? FineBlocks(shot, static_cast<int>(scale)) : -1;
     if (fine >= 0 && fine <= 50) {
         Say(QStringLiteral("%1: captions drawn coarsely, %2 blocks finer than %3 x %3")
@@ -522,6 +569,16 @@ int ScaledCommand(const Args& args) {
         return NotYet;
     }
     Say(QStringLiteral("%1 %2: %3").arg(SizeText(shot.size()), look, what));
+    return 0;
+}
+
+// art OUT [menu | tick N]: the pictures a state shows at the normal density, where the menu's
+// captions leave the board as it is, saved as PNG: what a bare window shows beside the game.
+int ArtCommand(const Args& args) {
+    Need(args, 2);
+    const TArt art = StateOf(args, 2).Art;
+    if (!art.Picture.save(args[1], "PNG"))
+        Fail(QStringLiteral("cannot write %1").arg(args[1]));
     return 0;
 }
 
@@ -540,7 +597,7 @@ std::optional<int> WindowCommand(const QStringList& args) {
     const std::pair<const char*, int (*)(const Args&)> commands[] = {
         {"entry", EntryCommand},          {"menu", MenuCommand},     {"box", BoxCommand},
         {"after-tick", AfterTickCommand}, {"step", StepCommand},     {"client", ClientCommand},
-        {"board", BoardCommand},          {"scaled", ScaledCommand},
+        {"board", BoardCommand},          {"scaled", ScaledCommand}, {"art", ArtCommand},
     };
     for (const auto& [name, command] : commands)
         if (args[0] == QLatin1String(name))

@@ -11,12 +11,16 @@
 //                                               or where it is going, FROM "anywhere"
 //   pixels client FILE [SCALE]                  where the client area lies in a larger picture,
 //                                               "X Y"; given SCALE, its box "X Y W H"
-//   pixels scaled FILE SCALE [menu | tick N]    whether a picture of the client area alone is
+//   pixels scaled FILE SCALE [menu | tick N] [--against BARE]
+//                                               whether a picture of the client area alone is
 //                                               its size at SCALE and shows the state crisp
-//                                               (whole SCALE) or sharp (fractional)
+//                                               (whole SCALE) or sharp (fractional), or no
+//                                               more smoothed than BARE, a bare window's
+//                                               client area showing the state's art there
 //   pixels box PART X Y [SCALE]                 the pixels of a part of the window, X Y W H;
 //                                               "client" is the whole client area
 //   pixels board OUT                            the empty board, saved as PNG
+//   pixels art OUT [menu | tick N]              the pictures the state shows, saved as PNG
 //
 // (WindowReading.cpp says more.) SCALE is the window's, 2 on a screen of twice the density, and
 // only client and scaled take a fractional one, such as 1.5. "Crisp": every pixel of the game's

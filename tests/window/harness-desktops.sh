@@ -98,3 +98,38 @@ _client_at() {
     screen_shot "$(scratch)/screen.png" && _look client "$(scratch)/screen.png" "$1" &&
         echo "$_answer"
 }
+
+# bare_beside PROGRAM SCALE NAME=VALUE...: a bare Qt window (PROGRAM, the bench's bare_window)
+# showing the menu's pictures, native on Wayland as the game is at a scale, with the environment
+# given, and then stopped: where a compositor smooths every window at a fractional scale, the
+# reader holds the game's client area against the bare one's, which this keeps in $bare_client,
+# once it is found at the scale and steady, unchanged since a look before with nothing drawn since.
+bare_beside() {
+    local pid
+    reader art "$work/art.png"
+    (cd "$work" && exec env QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "${@:3}" "$1" \
+        --picture "$work/art.png" 2>"$work/bare.log") &
+    pid=$!
+    stop_at_exit "$pid"
+    _drawn=""
+    wait_for "no steady bare window at scale $2 on the screen" _bare_steady "$2" >/dev/null
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    # Ended, it is no server to stop at exit, when its process id may be another's.
+    sed -i "/^$pid\$/d" "$work/servers"
+    # shellcheck disable=SC2034 # the harness's
+    bare_client=$work/bare.png
+}
+_bare_steady() {
+    local found drawn
+    found=$(_client_at "$1") || return 1
+    drawn=$(grep -c 'wl_surface[@#][0-9]*\.attach(' "$work/bare.log") || true
+    # shellcheck disable=SC2086 # X Y W H
+    reader crop "$work/screen.png" "$work/bare-now.png" $found
+    [ "$_drawn" != "$drawn" ] ||
+        [ "$(reader differ "$work/bare-now.png" 0 0 "$work/bare.png")" != 0 ] || return 0
+    saw "the bare window at $found, after $drawn buffers" "$work/bare-now.png"
+    mv "$work/bare-now.png" "$work/bare.png"
+    _drawn=$drawn
+    return 1
+}

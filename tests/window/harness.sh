@@ -326,8 +326,10 @@ shows_entry() {
 after_tick() { _look_in "$1" after-tick "${3:-0}" "${4:-0}" "$2" ${5:+"$5"}; }
 # shows_scaled WINDOW SCALE [STATE...]: whether a picture of the window's client area alone is
 # its size at the scale, which may be fractional, and shows the state (the menu by default)
-# crisp, or sharp at a fractional scale: the reader's scaled, its answer in $_answer.
-shows_scaled() { _look_in "$1" scaled "$2" "${@:3}" && saw "$_answer"; }
+# crisp, or sharp at a fractional scale (or no worse than $bare_client, if set, bare_beside's):
+# the reader's scaled, its answer in $_answer.
+shows_scaled() { _look_in "$1" scaled "$2" "${@:3}" ${bare_client:+--against "$bare_client"} &&
+    saw "$_answer"; }
 # answers_keys_at WINDOW SCALE: Down makes Mehrspieler red and Up Einzelspieler again, the menu
 # staying crisp or sharp at the scale.
 answers_keys_at() {
@@ -349,15 +351,15 @@ shows_menu_in() { _look_in "$1" menu "${2:-0}" "${3:-0}" && _on_einzelspieler; }
 _on_einzelspieler() { saw "the menu, $_answer red" && [ "$_answer" = Einzelspieler ]; }
 # scaled_menu_in WINDOW SCALE ENTRY: whether a screenshot of the window, or of that part of the
 # screen, shows the client area at the scale (whole or fractional), its menu crisp or sharp (or
-# smoothed, if $smoothing_accepted) and this entry red; prints the client area's box "X Y W H" and
-# what the reader saw. The entry red, or "none", is in $_entry.
+# smoothed, if $smoothing_accepted, or no worse than $bare_client) and this entry red; prints the
+# client area's box "X Y W H" and what the reader saw. The entry red, or "none", is in $_entry.
 scaled_menu_in() {
     local picture area_box
     _entry=""
     picture=$(shoot "$1") && _look client "$picture" "$2" || return 1
     read -ra area_box <<<"$_answer"
     reader crop "$picture" "$_work/client.png" "${area_box[@]}"
-    if ! _look scaled "$_work/client.png" "$2" menu; then
+    if ! _look scaled "$_work/client.png" "$2" menu ${bare_client:+--against "$bare_client"}; then
         # Where the compositor smooths what Qt drew, only the size and the red entry count.
         [ -n "${smoothing_accepted:-}" ] && [[ $_answer == *"colours the pictures do not"* ]] ||
             return 1

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game on Mutter, headless on a screen of 1024 x 768; skipped, saying why, where the test set
 # does not install Mutter.
-#   mutter.sh PROGRAM PIXEL-READER OUTPUT-FOLDER x11|native CLIENTS-FOLDER [SCALE [framebuffer]]
+#   mutter.sh PROGRAM PIXEL-READER OUTPUT-FOLDER x11|native CLIENTS-FOLDER
+#       [SCALE [framebuffer [BARE-WINDOW]]]
 # x11: with Mutter's XWayland there, the game opens on it, an X window of the client area's size
 #   in Mutter's frame, whose title bar offers no maximize. Keys through XTEST: Down and Up move
 #   the red entry, a round starts, its first tick draws the snake and the second moves it and
@@ -11,8 +12,8 @@
 #   from its screen cast, the same round and "Beenden".
 # SCALE: Mutter's monitor at that scale, with GNOME's fractional mode (scale-monitor-framebuffer)
 #   if asked, with XWayland (x11) or without (native): the game is a native Wayland window either
-#   way, its client area the size the scale asks for and crisp (a whole scale) or sharp, and its
-#   menu answers a key.
+#   way, its client area the size the scale asks for and crisp (a whole scale), or at a
+#   fractional one sharp or no worse than the bare window given, and its menu answers a key.
 set -euo pipefail
 # shellcheck source=tests/window/harness-desktops.sh
 source "$(dirname "$0")/harness-desktops.sh" "$1" "$2" "$3" Mutter mutter Xwayland dbus-daemon \
@@ -201,28 +202,34 @@ on_scaled() {
     [ "$2" != framebuffer ] || fractional_mode
     if [ "$1" = native ]; then start_mutter --no-x11; else start_mutter; fi
     start_remote "$scale"
+    [[ $scale != *.* ]] || beside_bare "${3:-}"
     export DISPLAY XAUTHORITY
     DISPLAY=$(session_env mutter DISPLAY) XAUTHORITY=$(session_env mutter XAUTHORITY)
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
-    # Qt draws at a fractional scale only where both sides know the protocol for it, unlike
-    # Mutter 43 and Qt 6.4; else at the next whole scale, which Mutter shrinks with smoothing, as
-    # for any Qt window.
-    [[ $scale != *.* ]] || smoothing_accepted=yes
     found=$(wait_for "no client area at scale $scale with the menu on the screen" \
         scaled_menu_in "$screen" "$scale" Einzelspieler)
     [ -z "$DISPLAY" ] || not_on_x "$DISPLAY" "$XAUTHORITY"
-    if grep -q 'bind([0-9]*, "wp_fractional_scale_manager_v1"' "$work/game.log"; then
-        # Mutter 48 with Qt 6.8 still smooths a column or so: said, and the test skipped.
-        smoothing_accepted=""
-        found=$(scaled_menu_in "$screen" "$scale" Einzelspieler) || {
-            echo "$(basename "$0"): Skipped"
-            echo "the game binds Mutter's fractional scale, yet at $scale: $(last_seen)"
-            exit 77
-        }
-    fi
+    [[ $scale != *.* ]] || drawn_at_fraction
     echo "mutter at scale $scale${2:+ ($2)}, $1: a native window, its client area $found"
     scaled_select "$screen" "$scale"
     echo "mutter at scale $scale: the menu answers keys"
+}
+# At a fractional scale no Qt window is sharp on Mutter, and the game is held against a bare
+# one, the bench's bare_window, showing the same pictures. Qt 6.4 knows no fractional scale and
+# draws at the next whole one, which Mutter 43 shrinks with smoothing. Qt 6.8 draws at the
+# fractional scale, its title bar and frame too, and rounds the frame's 3 logical pixels, 4.5 at
+# 1.5, to 5 device pixels on either side: the client area loses its last column to the frame's
+# smoothed edge.
+beside_bare() {
+    [ -x "$1" ] || fail "no bare window to hold the game against at $scale" "${1:-none}"
+    bare_beside "$1" "$scale" WAYLAND_DISPLAY=mutter-test
+}
+drawn_at_fraction() {
+    local drawn="draws at the next whole scale, which Mutter shrinks"
+    if grep -q 'bind([0-9]*, "wp_fractional_scale_manager_v1"' "$work/game.log"; then
+        drawn="binds the fractional scale and draws at $scale, its title bar and frame too"
+    fi
+    echo "mutter at $scale: the game $drawn"
 }
 # GNOME's fractional scaling, set as gsettings would in a session's settings of the test's own.
 fractional_mode() {
@@ -231,5 +238,5 @@ fractional_mode() {
 }
 
 scale=${6:-1}
-if [ "$scale" = 1 ]; then "on_$4"; else on_scaled "$4" "${7:-}"; fi
+if [ "$scale" = 1 ]; then "on_$4"; else on_scaled "$4" "${7:-}" "${8:-}"; fi
 echo "mutter test ($4${6:+ at $6}${7:+, $7}) passed"

@@ -51,13 +51,14 @@ xsettings() {
 _xsettings_served() { grep -q "Took ownership of selection _XSETTINGS_S0" "$(scratch)/$2.log"; }
 
 # judge SCALE ENLARGING... PATTERN: the menu at the normal density enlarged by ImageMagick's
-# options; fails unless the reader's answer at the scale matches the pattern.
+# options; fails unless the reader's answer at the scale matches the pattern. Held against the
+# picture in $against, if set, as against a bare window's.
 # ImageMagick 7 may leave out the old name.
 if command -v convert >/dev/null; then magick=(convert); else magick=(magick); fi
 judge() {
     local answer options=("${@:2:$#-2}")
     "${magick[@]}" "$work/menu-1.png" "${options[@]}" "$work/judged.png"
-    answer=$(reader scaled "$work/judged.png" "$1") || true
+    answer=$(reader scaled "$work/judged.png" "$1" ${against:+--against "$against"}) || true
     # shellcheck disable=SC2053 # a pattern
     [[ $answer == ${*: -1} ]] || fail "enlarged by ${options[*]}: not \"${*: -1}\"" "$answer"
     echo "$case: enlarged by ${options[*]}: $answer"
@@ -70,6 +71,18 @@ judged() {
     judge 1.5 -filter triangle -resize 150% "528x408$smoothed"
     judge 1.5 -sample 100% "352x272, not 528x408*"
     judge 1.5 -sample 150% "528x408 sharp: the menu, Einzelspieler red"
+    # Beside a bare window showing the menu's pictures, enlarged the same way: smoothed as much
+    # passes, smoothed beside a sharp one does not, and a sharp menu needs no bare window.
+    reader art "$work/art.png"
+    "${magick[@]}" "$work/art.png" -filter triangle -resize 150% "$work/bare-smoothed.png"
+    "${magick[@]}" "$work/art.png" -sample 150% "$work/bare-sharp.png"
+    against=$work/bare-smoothed.png
+    judge 1.5 -filter triangle -resize 150% \
+        "528x408 no worse than a bare window, [1-9]* pixels smoothed, it [1-9]*: the menu, *"
+    judge 1.5 -sample 150% "528x408 sharp: the menu, Einzelspieler red"
+    against=$work/bare-sharp.png
+    judge 1.5 -filter triangle -resize 150% "528x408$smoothed, a bare window 0;*"
+    against=""
     # Found on a black desktop, apart from the board's black inside.
     "${magick[@]}" -size 1000x800 xc:black "$work/judged.png" -geometry +37+21 -composite \
         "$work/on.png"

@@ -38,8 +38,12 @@ as_nobody() {
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         unshare --net setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 }
-printf 'output HEADLESS-1 resolution 1024x768%s\nxwayland disable\n' "${scale:+ scale $scale}" \
-    >"$home/sway.config"
+# A screen of 1920 x 1080 at a fractional scale, as a laptop's at 150 %: on one 1024 wide sway
+# centres the window at a half pixel and smooths it.
+resolution=1024x768
+[[ $scale != *.* ]] || resolution=1920x1080
+printf 'output HEADLESS-1 resolution %s%s\nxwayland disable\n' "$resolution" \
+    "${scale:+ scale $scale}" >"$home/sway.config"
 mkdir "$home/labwc"
 printf '<?xml version="1.0"?>\n<labwc_config></labwc_config>\n' >"$home/labwc/rc.xml"
 start_sway() { as_nobody sway -c "$home/sway.config"; }
@@ -119,22 +123,17 @@ wtype_key() { as_client wtype -k "$1"; }
 # colour, and the active title colour of labwc's built-in theme.
 declare -A title_colour=([sway]='#285577' [labwc]='#e1dedb')
 
-# At a fractional scale, a compositor that cannot tell a client that scale (sway 1.7) asks for a
-# buffer of the next whole scale and shrinks it, smoothing; sway 1.10 smooths though Qt 6.8 binds
-# the fractional scale. What a player sees there is said and the test skipped, while the picture
-# is not sharp.
-unsharp_at_fraction() {
-    local found x y w h seen why="$compositor offers no fractional scale"
-    [[ $scale == *.* ]] || return 0
-    found=$(wait_for "no client area at scale $scale on $compositor's screen" _client_at "$scale")
-    read -r x y w h <<<"$found"
-    shoot "$x,$y ${w}x$h" >/dev/null
-    seen=$(reader scaled "$work/shot.png" "$scale") && return 0
-    ! grep -q '"wp_fractional_scale_manager_v1"' "$work/game.log" ||
-        why="the game binds $compositor's fractional scale, yet the picture is smoothed"
-    echo "$(basename "$0"): Skipped"
-    echo "$why: at $scale it shows $seen"
-    exit 77
+# At a fractional scale sway may smooth every window, a bare Qt window as much as the game: sway
+# 1.7 shrinks a buffer Qt 6.4 drew at the next whole scale, and sway 1.10 smooths the buffer of
+# Qt 6.8, drawn at the fractional scale, where it lays the window at a half pixel. The game is
+# held against a bare window beside it, with the same pictures in the same place: the bench's
+# bare_window, named after the scale on the command line.
+draws_at_fraction() {
+    local drawn="draws at the next whole scale, which $compositor shrinks"
+    if grep -q '"wp_fractional_scale_manager_v1"' "$work/game.log"; then
+        drawn="binds the fractional scale and draws at $scale"
+    fi
+    echo "$compositor at $scale: the game $drawn"
 }
 
 display=$(start_x)
@@ -143,6 +142,10 @@ if [ "$compositor" = labwc ] && [ -n "$scale" ]; then
     as_client wlr-randr --output HEADLESS-1 --scale "$scale" ||
         fail "wlr-randr could not set labwc's output to scale $scale"
     wait_for "labwc's output never took scale $scale" labwc_scaled
+fi
+if [[ $scale == *.* ]]; then
+    [ -x "${6:-}" ] || fail "no bare window to hold the game against at $scale" "${6:-none}"
+    bare_beside "$6" "$scale" WAYLAND_DISPLAY="$(socket)" XDG_RUNTIME_DIR="$home/runtime"
 fi
 # A virtual keyboard that lives through the test, so that the game's window finds a keyboard when
 # it takes the focus.
@@ -156,7 +159,7 @@ if [ -n "$scale" ]; then
     [ "$compositor" = sway ] || native=labwc_native
     wait_for "no native window with $compositor's title bar" "$native"
     not_on_x "$display"
-    unsharp_at_fraction
+    [[ $scale != *.* ]] || draws_at_fraction
     at_scale "$compositor" "$scale"
     echo "wlroots test on $compositor at scale $scale passed"
     exit 0

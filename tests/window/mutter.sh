@@ -135,7 +135,7 @@ on_native() {
     area="$x,$y ${client_w}x$client_h"
     wait_for "no menu in the client area at $area" shows_menu_in "$area"
     title=$(wait_for "no title bar of Qt's, with the game's apple and maximize, above $area" \
-        title_on_screen "$x" "$y")
+        title_on_screen)
     echo "mutter: a native window, the title bar Qt draws above its client area at $area: $title"
     # A new pointer's first moves and presses may be lost, as a new keyboard's first key, so the
     # press on maximize comes once the pointer has reached the window.
@@ -154,8 +154,13 @@ on_native() {
     plays_and_saves mutter "?,? ${client_w}x$client_h"
 }
 client_on_screen() { screen_shot "$work/screen.png" && client_origin "$work/screen.png"; }
-# title_on_screen X Y [SCALE]: title_bar on a picture of the screen.
-title_on_screen() { screen_shot "$work/screen.png" && title_bar "$work/screen.png" "$@"; }
+# title_on_screen [SCALE]: title_bar above the client area, found at the scale on a picture of
+# the screen, as Mutter may have moved the window since the last look.
+# shellcheck disable=SC2086 # X and Y
+title_on_screen() {
+    screen_shot "$work/screen.png" && _look client "$work/screen.png" "${1:-1}" &&
+        title_bar "$work/screen.png" ${_answer% * *} "${1:-1}"
+}
 
 # Whether Mutter offered the game's window the whole screen, and then its own size again.
 offered_and_taken_back() {
@@ -217,9 +222,8 @@ on_scaled() {
     echo "mutter at scale $scale${2:+ ($2)}, $1: a native window, its client area $client_box" \
         "$_answer"
     if [[ $scale != *.* ]]; then
-        # shellcheck disable=SC2086 # X Y W H
         title=$(wait_for "no title bar of Qt's at scale $scale above the client area" \
-            title_on_screen ${client_box% * *} "$scale")
+            title_on_screen "$scale")
         echo "mutter at scale $scale: the title bar Qt draws, $title"
     fi
     answers_keys_at "$screen" "$scale"

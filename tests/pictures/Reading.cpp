@@ -1,5 +1,6 @@
 #include "Reading.h"
 
+#include <QColor>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -30,6 +31,13 @@ QImage Load(const QString& file) {
 
 QRgb At(const QImage& image, int x, int y) {
     return image.pixel(x, y) | 0xff000000u;
+}
+
+QRgb Colour(const QString& text) {
+    const QColor colour = QColor::fromString(text);
+    if (!text.startsWith(QLatin1Char('#')) || !colour.isValid())
+        Fail(QStringLiteral("not a colour: %1").arg(text));
+    return colour.rgb() | 0xff000000u;
 }
 
 bool IsStrongRed(QRgb c) {

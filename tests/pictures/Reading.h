@@ -21,6 +21,8 @@ QRgb At(const QImage& image, int x, int y);
 // that the shot shows otherwise; those in the picture's box skipped do not count. The shot must
 // hold it all.
 int Unlike(const QImage& shot, QPoint at, int scale, const QImage& picture, QRect skipped = {});
+// A colour from the command line, #RRGGBB, opaque.
+QRgb Colour(const QString& text);
 // A strong red: red above 60 %, green and blue below 30 %.
 bool IsStrongRed(QRgb colour);
 // The black inside of a frame, black that stays when it shrinks by r pixels, so that thin black

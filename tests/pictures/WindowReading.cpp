@@ -12,6 +12,7 @@
 #include "toolkit/Pictures.h"
 #include "ui/Layout.h"
 
+#include <QColor>
 #include <QPainter>
 #include <algorithm>
 #include <array>
@@ -404,6 +405,159 @@ int ClientCommand(const Args& args) {
     return 0;
 }
 
+// The band of the title bar's fill that the client area's first column meets right above it.
+QRect TitleBand(const TShot& above) {
+    const int x = above.Origin.x();
+    int top = above.Origin.y();
+    if (top == 0)
+        return {};
+    const QRgb fill = At(above.Image, x, top - 1);
+    // The client area starts where the fill ends.
+    if (At(above.Image, x, top) == fill)
+        return {};
+    while (top > 0 && At(above.Image, x, top - 1) == fill)
+        --top;
+    return QRect(x, top, Layout::ClientSize.width() * above.Scale, above.Origin.y() - top);
+}
+
+// The pixels of a box in the band that are not its fill, each group of touching ones apart.
+std::vector<QRect> Marks(const QImage& image, const QRect& band, QRgb fill) {
+    std::vector<char> seen(static_cast<size_t>(band.width()) * band.height(), 0);
+    const auto mark = [&](QPoint p) {
+        char& flag =
+            seen[static_cast<size_t>(p.y() - band.top()) * band.width() + p.x() - band.left()];
+        const bool fresh = !flag && At(image, p.x(), p.y()) != fill;
+        flag = 1;
+        return fresh;
+    };
+    std::vector<QRect> marks;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            if (!mark(QPoint(x, y)))
+                continue;
+            QRect box;
+            std::vector<QPoint> todo{QPoint(x, y)};
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                box |= QRect(p, QSize(1, 1));
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        if (const QPoint n = p + QPoint(dx, dy); band.contains(n) && mark(n))
+                            todo.push_back(n);
+            }
+            marks.push_back(box);
+        }
+    return marks;
+}
+
+// A maximize button: a box drawn as its outline, at least five pixels each way at scale 1, the
+// edges but their corners, which may be rounded, of one colour not the fill, and its middle the
+// fill. A cross, a line or a smoothed letter is not.
+bool IsOutline(const QImage& image, const QRect& box, QRgb fill, int scale) {
+    if (box.width() < 5 * scale || box.height() < 5 * scale)
+        return false;
+    const QRgb ink = At(image, box.left() + 1, box.top());
+    if (ink == fill || At(image, box.center().x(), box.center().y()) != fill)
+        return false;
+    for (int x = box.left() + 1; x < box.right(); ++x)
+        if (At(image, x, box.top()) != ink || At(image, x, box.bottom()) != ink)
+            return false;
+    for (int y = box.top() + 1; y < box.bottom(); ++y)
+        if (At(image, box.left(), y) != ink || At(image, box.right(), y) != ink)
+            return false;
+    return true;
+}
+
+// The red of the band, the apple of the window's icon: how much, and its box.
+std::pair<int, QRect> RedIn(const QImage& image, const QRect& band) {
+    int count = 0;
+    QRect box;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            if (IsStrongRed(At(image, x, y))) {
+                ++count;
+                box |= QRect(x, y, 1, 1);
+            }
+    return {count, box};
+}
+
+// title PICTURE X Y [SCALE]: the title bar the game's window draws itself right above its client
+// area at (X, Y), at a whole scale: its rows, the band of one fill that the client area's first
+// column meets right above it, over the client area's width; the apple of the window's icon in
+// it, all of it and not touching its top or bottom row; and the maximize button, the one box in
+// it drawn as an outline. Answers "ROWS rows, the apple, maximize at MX MY", the middle of the
+// button in the picture's pixels, or what it saw instead.
+int TitleCommand(const Args& args) {
+    const TShot above = ShotOf(args, 4);
+    const QRect band = TitleBand(above);
+    if (band.isEmpty()) {
+        Say(QStringLiteral("no band of one fill ending right above the client area"));
+        return NotYet;
+    }
+    const QRgb fill = At(above.Image, band.left(), band.top());
+    const auto [red, apple] = RedIn(above.Image, band);
+    const bool whole = red >= 20 * above.Scale * above.Scale && apple.top() > band.top() &&
+                       apple.bottom() < band.bottom();
+    std::vector<QRect> buttons = Marks(above.Image, band, fill);
+    std::erase_if(
+        buttons, [&](const QRect& box) { return !IsOutline(above.Image, box, fill, above.Scale); });
+    const QString rows =
+        QStringLiteral("%1 rows of %2").arg(band.height()).arg(QColor(fill).name().toUpper());
+    if (!whole || buttons.size() != 1) {
+        Say(QStringLiteral("%1 above the client area, %2 red pixels in %3, %4 boxes drawn as "
+                           "outlines")
+                .arg(rows)
+                .arg(red)
+                .arg(red > 0 ? QStringLiteral("%1 at %2,%3")
+                                   .arg(SizeText(apple.size()))
+                                   .arg(apple.x())
+                                   .arg(apple.y())
+                             : QStringLiteral("no box"))
+                .arg(buttons.size()));
+        return NotYet;
+    }
+    Say(QStringLiteral("%1 rows, the apple, maximize at %2 %3")
+            .arg(band.height())
+            .arg(buttons[0].center().x())
+            .arg(buttons[0].center().y()));
+    return 0;
+}
+
+// desktop-title PICTURE X Y ROWS [FILL]: whether the rows right above the client area at (X, Y),
+// over its width, are a title bar a desktop draws: no red, which the apple in a title bar of the
+// game's own shows, hardly any black (a tenth), where no title bar shows the ground, and over
+// half of them the fill #RRGGBB, if given.
+int DesktopTitleCommand(const Args& args) {
+    Need(args, 5);
+    const TShot above = ShotOf(args, args.size());
+    const int rows = Number(args[4]);
+    if (rows < 1 || rows > above.Origin.y()) {
+        Say(QStringLiteral("no room for %1 title rows above the client area").arg(rows));
+        return NotYet;
+    }
+    const QRect band(above.Origin - QPoint(0, rows),
+                     QSize(Layout::ClientSize.width() * above.Scale, rows));
+    const bool filled = args.size() > 5;
+    const QRgb fill = filled ? Colour(args[5]) : 0;
+    int black = 0, ofFill = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x) {
+            black += (At(above.Image, x, y) & 0xffffffu) == 0;
+            ofFill += At(above.Image, x, y) == fill;
+        }
+    const int red = RedIn(above.Image, band).first;
+    const int all = band.width() * band.height();
+    const QString seen =
+        QStringLiteral("%1 red and %2 black pixels%3 in the %4 rows above")
+            .arg(red)
+            .arg(black)
+            .arg(filled ? QStringLiteral(", %1 of %2,").arg(ofFill).arg(args[5]) : QString())
+            .arg(rows);
+    Say(seen);
+    return red == 0 && black <= all / 10 && (!filled || ofFill > all / 2) ? 0 : NotYet;
+}
+
 // What the client area shows as pixel art, in its own pixels, and which of them are known; the
 // rest, the menu's captions drawn at the screen's density, is not judged.
 struct TArt {
@@ -595,9 +749,17 @@ int BoardCommand(const Args& args) {
 
 std::optional<int> WindowCommand(const QStringList& args) {
     const std::pair<const char*, int (*)(const Args&)> commands[] = {
-        {"entry", EntryCommand},          {"menu", MenuCommand},     {"box", BoxCommand},
-        {"after-tick", AfterTickCommand}, {"step", StepCommand},     {"client", ClientCommand},
-        {"board", BoardCommand},          {"scaled", ScaledCommand}, {"art", ArtCommand},
+        {"entry", EntryCommand},
+        {"menu", MenuCommand},
+        {"box", BoxCommand},
+        {"after-tick", AfterTickCommand},
+        {"step", StepCommand},
+        {"client", ClientCommand},
+        {"board", BoardCommand},
+        {"scaled", ScaledCommand},
+        {"art", ArtCommand},
+        {"title", TitleCommand},
+        {"desktop-title", DesktopTitleCommand},
     };
     for (const auto& [name, command] : commands)
         if (args[0] == QLatin1String(name))

@@ -96,13 +96,6 @@ QString Box(const QRect& rect) {
         .arg(rect.y());
 }
 
-QRgb Colour(const QString& text) {
-    const QColor colour = QColor::fromString(text);
-    if (!text.startsWith(QLatin1Char('#')) || !colour.isValid())
-        Fail(QStringLiteral("not a colour: %1").arg(text));
-    return colour.rgb() | 0xff000000u;
-}
-
 ColourClass Class(const QString& text) {
     if (text == QLatin1String("red"))
         return IsStrongRed;

@@ -44,18 +44,12 @@ session_env() { sed -n "s/^$2=//p" "$(scratch)/$1.env" 2>/dev/null; }
 # For serve: whether the compositor NAME has started its session.
 session_started() { [ -n "$(session_env "$2" WAYLAND_DISPLAY)" ]; }
 
-# title_bar_of NAME PICTURE ROWS [FILL]: fails unless the top rows of the picture are a title bar
-# NAME draws: no red apple, which a title bar of the game's own would show, hardly any black,
-# where a missing title bar shows the ground, and mostly the fill, if given.
+# title_bar_of NAME PICTURE X Y ROWS [FILL]: fails unless the rows above the client area at (X, Y)
+# of the picture are a title bar NAME draws: no red apple, which a title bar of the game's own
+# would show, hardly any black, where a missing title bar shows the ground, and mostly the fill,
+# if given (the reader's desktop-title).
 title_bar_of() {
-    local apple black filled=$((client_w * $3))
-    apple=$(reader count "$2" 0 0 "$client_w" "$3" red)
-    black=$(reader count "$2" 0 0 "$client_w" "$3" '#000000')
-    [ -z "${4:-}" ] || filled=$(reader count "$2" 0 0 "$client_w" "$3" "$4")
-    if [ "$apple" != 0 ] || ((black > client_w * $3 / 10 || filled <= client_w * $3 / 2)); then
-        fail "no title bar of $1's above the client area" \
-            "$apple red and $black black pixels${4:+, $filled of $4,} in the $3 rows above"
-    fi
+    _look desktop-title "${@:2}" || fail "no title bar of $1's above the client area"
 }
 
 # framed_area NAME FINDER [FILL]: waits for the game's window on NAME, as the check FINDER prints
@@ -67,10 +61,8 @@ framed_area() {
     read -r x y title <<<"$found"
     area="$x,$y ${client_w}x$client_h"
     wait_for "no menu in the client area at $area" shows_menu_in "$area"
-    ((title > 0 && y >= title)) || fail "no room for a title bar above $area"
-    shoot "$x,$((y - title)) ${client_w}x$title" "$(scratch)/title.png" >/dev/null ||
-        fail "no picture of the title bar"
-    title_bar_of "$1" "$(scratch)/title.png" "$title" "${3:-}"
+    screen_shot "$(scratch)/framed.png" || fail "no picture of the screen"
+    title_bar_of "$1" "$(scratch)/framed.png" "$x" "$y" "$title" ${3:+"$3"}
 }
 
 # not_on_x DISPLAY [XAUTHORITY]: fails if the X server there has a window of the game's.

@@ -208,7 +208,7 @@ plays_a_round() {
     local x=${2:-0} y=${3:-0} entry
     for entry in Mehrspieler Einzelspieler; do
         _next_press=0
-        wait_for "Down and Up never made $entry red" _reach_entry "$1" "$entry" "$x" "$y"
+        wait_for "Down and Up never made $entry red" _reach shows_entry "$1" "$entry" "$x" "$y"
     done
     press "$1" Return
     wait_for "no first tick of the round" after_tick "$1" 1 "$x" "$y"
@@ -216,15 +216,17 @@ plays_a_round() {
     press "$1" Escape
     wait_for "Escape did not bring the menu back" shows_menu_in "$1" "$x" "$y"
 }
-# A compositor may lose the first keys, or hand them over late: until the entry is red, Down from
-# Einzelspieler, else Up, every three seconds, after the test's $before_menu_press WINDOW, if any.
-_reach_entry() {
-    shows_entry "$@" && return 0
+# _reach LOOK WINDOW ENTRY [ARG...]: whether LOOK WINDOW ENTRY ARG... sees the entry red. A
+# compositor may lose the first keys, or hand them over late: while not, every three seconds
+# after the test's $before_menu_press WINDOW, if any, the key from the entry red in $_entry
+# towards it, Down from above and Up from below, from the time in $_next_press on.
+_reach() {
+    "$1" "${@:2}" && return 0
     [ -n "$_entry" ] && ((SECONDS >= _next_press)) || return 1
-    [ -z "${before_menu_press:-}" ] || "$before_menu_press" "$1"
-    local key=Up
-    [ "$_entry" != Einzelspieler ] || key=Down
-    press "$1" "$key"
+    [ -z "${before_menu_press:-}" ] || "$before_menu_press" "$2"
+    local entries=" Einzelspieler Mehrspieler Schwierigkeitsgrad Beenden " key=Up
+    [[ ${entries%% "$3" *} != *" $_entry"* ]] || key=Down
+    press "$2" "$key"
     saw "the red entry: $_entry, and $key pressed"
     _next_press=$((SECONDS + 3))
     return 1
@@ -324,23 +326,47 @@ shows_entry() {
 }
 # after_tick WINDOW N [X Y [SCALE]]: whether a single-player round shows its board of tick n.
 after_tick() { _look_in "$1" after-tick "${3:-0}" "${4:-0}" "$2" ${5:+"$5"}; }
-# shows_scaled WINDOW SCALE [STATE...]: whether a picture of the window's client area alone is
-# its size at the scale, which may be fractional, and shows the state (the menu by default)
-# crisp, or sharp at a fractional scale (or no worse than $bare_client, if set, bare_beside's):
-# the reader's scaled, its answer in $_answer.
-shows_scaled() { _look_in "$1" scaled "$2" "${@:3}" ${bare_client:+--against "$bare_client"} &&
-    saw "$_answer"; }
+# shows_scaled WINDOW SCALE [STATE...]: whether a picture of the window's client area is its size
+# at the scale, which may be fractional, and shows the state (the menu by default) crisp, or sharp
+# at a fractional scale (or no worse than $bare_client, if set, bare_beside's): the reader's
+# scaled, its answer in $_answer and the red entry, or "none", in $_entry. Where the test sets
+# them:
+#   $client_in_screen    the window's picture holds more, where the client area is found at the
+#                        scale, its box "X Y W H" then in $client_box
+shows_scaled() {
+    local picture
+    _entry=""
+    picture=$(shoot "$1") || return 1
+    if [ -n "${client_in_screen:-}" ]; then
+        _look client "$picture" "$2" || return 1
+        client_box=$_answer
+        # shellcheck disable=SC2086 # X Y W H
+        reader crop "$picture" "$_work/client.png" $client_box
+        picture=$_work/client.png
+    fi
+    _look scaled "$picture" "$2" "${@:3}" ${bare_client:+--against "$bare_client"} || return 1
+    _entry=${_answer##*the menu, } _entry=${_entry% red}
+    saw "${client_box:+the client area at $client_box: }$_answer" "$picture"
+}
 # answers_keys_at WINDOW SCALE: Down makes Mehrspieler red and Up Einzelspieler again, the menu
-# staying crisp or sharp at the scale.
+# staying crisp or sharp at the scale (shows_scaled, with its options). Each key goes once, unless
+# the test sets $keys_may_be_lost: then again while the entry is not red, as _reach presses.
 answers_keys_at() {
     local entry key=Down
     for entry in Mehrspieler Einzelspieler; do
-        press "$1" "$key"
-        wait_for "$key did not make $entry red at scale $2" _scaled_entry "$1" "$2" "$entry"
+        if [ -n "${keys_may_be_lost:-}" ]; then
+            _next_press=0
+            wait_for "Down and Up never made $entry red at scale $2" \
+                _reach _scaled_entry "$1" "$entry" "$2"
+        else
+            press "$1" "$key"
+            wait_for "$key did not make $entry red at scale $2" _scaled_entry "$1" "$entry" "$2"
+        fi
         key=Up
     done
 }
-_scaled_entry() { shows_scaled "$1" "$2" && [[ $_answer == *" $3 red" ]]; }
+# _scaled_entry WINDOW ENTRY SCALE: shows_scaled, with this entry red.
+_scaled_entry() { shows_scaled "$1" "$3" && [ "$_entry" = "$2" ]; }
 # head_step WINDOW yellow|magenta FROM [X Y]: whether a snake's head in a two-player round has
 # moved one cell on from FROM ("COLUMN,ROW", or "start"); prints "WAY COLUMN ROW", "straight" for
 # the start's heading. The next tick must not come before the look.
@@ -349,41 +375,10 @@ head_step() { _look_in "$1" step "${4:-0}" "${5:-0}" "$2" "$3" && echo "$_answer
 # shows_menu_in WINDOW [X Y]: whether the window shows the menu over the board, Einzelspieler red.
 shows_menu_in() { _look_in "$1" menu "${2:-0}" "${3:-0}" && _on_einzelspieler; }
 _on_einzelspieler() { saw "the menu, $_answer red" && [ "$_answer" = Einzelspieler ]; }
-# scaled_menu_in WINDOW SCALE ENTRY: whether a screenshot of the window, or of that part of the
-# screen, shows the client area at the scale (whole or fractional), its menu crisp or sharp (or
-# smoothed, if $smoothing_accepted, or no worse than $bare_client) and this entry red; prints the
-# client area's box "X Y W H" and what the reader saw. The entry red, or "none", is in $_entry.
-scaled_menu_in() {
-    local picture area_box
-    _entry=""
-    picture=$(shoot "$1") && _look client "$picture" "$2" || return 1
-    read -ra area_box <<<"$_answer"
-    reader crop "$picture" "$_work/client.png" "${area_box[@]}"
-    if ! _look scaled "$_work/client.png" "$2" menu ${bare_client:+--against "$bare_client"}; then
-        # Where the compositor smooths what Qt drew, only the size and the red entry count.
-        [ -n "${smoothing_accepted:-}" ] && [[ $_answer == *"colours the pictures do not"* ]] ||
-            return 1
-        _answer="smoothed, ${_answer##*; }"
-    fi
-    _entry=${_answer##*the menu, } _entry=${_entry##*smoothed, } _entry=${_entry% red}
-    saw "the client area at ${area_box[*]}: $_answer" "$_work/client.png"
-    [ "$_entry" = "$3" ] && echo "${area_box[*]} $_answer"
-}
-# scaled_select WINDOW SCALE: the menu at the scale answers keys: Mehrspieler turns red on Down
-# from Einzelspieler, or Up from further down, pressed every three seconds while it is not, after
-# the test's $before_menu_press WINDOW, if any, as a compositor may lose the first keys.
-scaled_select() {
-    local end=$((SECONDS + 60)) next=0
-    until scaled_menu_in "$1" "$2" Mehrspieler >/dev/null; do
-        ((SECONDS < end)) || fail "Down never made Mehrspieler red at scale $2 (after 60 s)"
-        if [ -n "$_entry" ] && ((SECONDS >= next)); then
-            [ -z "${before_menu_press:-}" ] || "$before_menu_press" "$1"
-            if [ "$_entry" = Einzelspieler ]; then press "$1" Down; else press "$1" Up; fi
-            next=$((SECONDS + 3))
-        fi
-        sleep 0.1
-    done
-}
+# title_bar PICTURE X Y [SCALE]: whether the picture shows the title bar the game's window draws
+# itself above the client area at (X, Y): its rows, the apple of the window's icon and a maximize
+# button, as the reader's title finds them; prints "ROWS rows, the apple, maximize at MX MY".
+title_bar() { _look title "$@" && echo "$_answer"; }
 # client_origin PICTURE: whether a picture of a larger screen shows the client area, found by the
 # board's black inside, which menu and a short snake leave; prints its top left corner, "X Y".
 client_origin() { _look client "$1" && echo "$_answer"; }

@@ -64,8 +64,7 @@ on_x11() {
     read -r frame title x y <<<"$framed"
     wait_for "no menu in the game's window" shows_menu_in "$window"
     shoot "$frame" "$work/frame.png" >/dev/null || fail "no picture of Mutter's frame"
-    reader crop "$work/frame.png" "$work/title.png" "$x" $((y - title)) "$client_w" "$title"
-    title_bar_of Mutter "$work/title.png" "$title"
+    title_bar_of Mutter "$work/frame.png" "$x" "$y" "$title"
     echo "mutter: an X window of ${client_w}x$client_h on XWayland $DISPLAY, in Mutter's frame" \
         "of $title title rows, without maximize"
     plays_and_saves mutter "$window"
@@ -117,11 +116,6 @@ newest_frame() {
     [ -n "$newest" ] && tail -c 12 "$newest" | grep -q IEND && echo "$newest"
 }
 
-# The title bar Qt draws itself above the client area: 30 rows, and 3 columns of its frame on
-# either side; its maximize button stands 40 columns from the client area's right, 15 rows above.
-qt_title_rows=30
-qt_maximize=(312 -15)
-
 # pointer_to X Y: whether the game was told that the pointer came to its window; moves it to
 # (x, y) of the screen again every two seconds while not, as a new pointer's first moves may be
 # lost.
@@ -133,7 +127,7 @@ pointer_to() {
 }
 
 on_native() {
-    local found x y area
+    local found x y area title
     start_mutter --no-x11
     start_remote
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
@@ -141,28 +135,33 @@ on_native() {
     read -r x y <<<"$found"
     area="$x,$y ${client_w}x$client_h"
     wait_for "no menu in the client area at $area" shows_menu_in "$area"
-    shoot "$x,$((y - qt_title_rows)) ${client_w}x$qt_title_rows" "$work/title.png" >/dev/null ||
-        fail "no picture of the title bar"
-    [ "$(reader count "$work/title.png" 0 0 "$client_w" "$qt_title_rows" red)" -gt 0 ] ||
-        fail "no title bar of Qt's, with the game's apple, above the client area"
-    echo "mutter: a native window, the title bar Qt draws above its client area at $area"
+    title=$(wait_for "no title bar of Qt's, with the game's apple and maximize, above $area" \
+        title_on_screen)
+    echo "mutter: a native window, the title bar Qt draws above its client area at $area: $title"
     # A new pointer's first moves and presses may be lost, as a new keyboard's first key, so the
-    # press comes once the pointer has reached the window.
+    # press on maximize comes once the pointer has reached the window.
     next_move=0
-    wait_for "the pointer never came to the game's window" \
-        pointer_to $((x + qt_maximize[0])) $((y + qt_maximize[1]))
+    # shellcheck disable=SC2086 # X and Y
+    wait_for "the pointer never came to the game's window" pointer_to ${title##*maximize at }
     screen_shot "$work/before.png" || fail "no picture of the screen"
     reader crop "$work/before.png" "$work/client.png" "$x" "$y" "$client_w" "$client_h"
     geometry=$(window_geometry)
     echo click >&"$remote_in"
     wait_for "Mutter offered no maximized size, then the game's own" offered_and_taken_back
     found=$(wait_for "the game's window did not keep its size and pictures" kept_size)
-    echo "mutter: maximize pressed, Mutter offered 1024x768, the client area stays its size," \
+    echo "mutter: maximize pressed, Mutter offered $monitor, the client area stays its size," \
         "now at ${found/ /,}"
     # Mutter may move the window it put back once more, later: each look finds the client area.
     plays_and_saves mutter "?,? ${client_w}x$client_h"
 }
 client_on_screen() { screen_shot "$work/screen.png" && client_origin "$work/screen.png"; }
+# title_on_screen [SCALE]: title_bar above the client area, found at the scale on a picture of
+# the screen, as Mutter may have moved the window since the last look.
+# shellcheck disable=SC2086 # X and Y
+title_on_screen() {
+    screen_shot "$work/screen.png" && _look client "$work/screen.png" "${1:-1}" &&
+        title_bar "$work/screen.png" ${_answer% * *} "${1:-1}"
+}
 
 # Whether Mutter offered the game's window the whole screen, and then its own size again.
 offered_and_taken_back() {
@@ -171,7 +170,7 @@ offered_and_taken_back() {
         "$work/game.log" | tr '\n' ' ')
     saw "Mutter offered: $sizes"
     # Mutter 43 names the size of the client area, later ones that of the window with its title bar.
-    [[ $sizes == *"1024x768 "* && $sizes != *"1024x768 " ]]
+    [[ $sizes == *"$monitor "* && $sizes != *"$monitor " ]]
 }
 # Whether a picture of the screen newer than the one before the press shows the client area as
 # it was then, and the game's trace the window's geometry as then (in $geometry); prints where the
@@ -195,7 +194,7 @@ window_geometry() {
 }
 
 on_scaled() {
-    local screen found
+    local screen title
     # Mutter offers no scale whose screen would be smaller than 800 x 480, GNOME's own limit.
     monitor=1920x1080
     screen="0,0 $monitor"
@@ -206,14 +205,22 @@ on_scaled() {
     export DISPLAY XAUTHORITY
     DISPLAY=$(session_env mutter DISPLAY) XAUTHORITY=$(session_env mutter XAUTHORITY)
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
-    found=$(wait_for "no client area at scale $scale with the menu on the screen" \
-        scaled_menu_in "$screen" "$scale" Einzelspieler)
+    client_in_screen=yes keys_may_be_lost=yes
+    wait_for "no client area at scale $scale with the menu on the screen" menu_on "$screen"
     [ -z "$DISPLAY" ] || not_on_x "$DISPLAY" "$XAUTHORITY"
     [[ $scale != *.* ]] || drawn_at_fraction
-    echo "mutter at scale $scale${2:+ ($2)}, $1: a native window, its client area $found"
-    scaled_select "$screen" "$scale"
-    echo "mutter at scale $scale: the menu answers keys"
+    echo "mutter at scale $scale${2:+ ($2)}, $1: a native window, its client area $client_box" \
+        "$_answer"
+    if [[ $scale != *.* ]]; then
+        title=$(wait_for "no title bar of Qt's at scale $scale above the client area" \
+            title_on_screen "$scale")
+        echo "mutter at scale $scale: the title bar Qt draws, $title"
+    fi
+    answers_keys_at "$screen" "$scale"
+    echo "mutter at scale $scale: the menu answers Down and Up"
 }
+# The menu at the scale on the screen, Einzelspieler red.
+menu_on() { shows_scaled "$1" "$scale" && [ "$_entry" = Einzelspieler ]; }
 # At a fractional scale no Qt window is sharp on Mutter, and the game is held against a bare
 # one, the bench's bare_window, showing the same pictures. Qt 6.4 knows no fractional scale and
 # draws at the next whole one, which Mutter 43 shrinks with smoothing. Qt 6.8 draws at the

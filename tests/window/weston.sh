@@ -59,6 +59,8 @@ click_frame() {
     xdotool mousemove --window "$1" "$corner_x" "$corner_y" click 1 && park_pointer "$1"
 }
 
+# The menu at the scale in the window, Einzelspieler red.
+menu_at_scale() { shows_scaled "$@" && [ "$_entry" = Einzelspieler ]; }
 scaled_xwayland() {
     saw "Weston's log ends: $(tail -2 "$work/scaled.log")"
     sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/scaled.log" | grep -m1 .
@@ -71,16 +73,16 @@ if [ -n "${4:-}" ]; then
     output=$(wait_for "no window of the nested Weston" nested_output)
     park_pointer "$output"
     game_on scaled "$xwayland"
-    found=$(wait_for "no client area at scale $4 with the menu" \
-        scaled_menu_in "$output" "$4" Einzelspieler)
-    read -r x y _ _ text <<<"$found"
+    client_in_screen=yes keys_may_be_lost=yes
+    wait_for "no client area at scale $4 with the menu" menu_at_scale "$output" "$4"
+    read -r x y _ <<<"$client_box"
     on_x=$(DISPLAY=$xwayland xdotool search --name "^$(caption)\$" 2>/dev/null) || true
     [ -z "$on_x" ] || fail "the game went to Weston's XWayland" "X windows $on_x"
-    echo "Weston at scale $4 with XWayland $xwayland: a native window at $x,$y, $text"
+    echo "Weston at scale $4 with XWayland $xwayland: a native window at $x,$y, $_answer"
     read -r corner_x corner_y _ <<<"$(reader box corner "$x" "$y" "$4")"
     before_menu_press=click_frame
-    scaled_select "$output" "$4"
-    echo "Weston at scale $4: the menu answers keys"
+    answers_keys_at "$output" "$4"
+    echo "Weston at scale $4: the menu answers Down and Up"
     exit 0
 fi
 
@@ -98,12 +100,11 @@ headless_menu() {
     menu_origin "$work/headless.png"
 }
 origin=$(wait_for "no menu on the headless compositor" headless_menu)
-# Qt's title bar above it starts with the window's icon: the red apple.
-read -r x y <<<"$origin"
-[ "$y" -ge 30 ] || fail "no room for a title bar above the client area at $origin"
-apple=$(reader count "$work/headless.png" "$x" $((y - 30)) 40 30 red)
-[ "$apple" -gt 20 ] || fail "no apple at the start of the title bar" "$apple red pixels"
-echo "headless Wayland: menu at $origin, apple in the title bar"
+# Qt's title bar above it, with the window's icon, the red apple.
+# shellcheck disable=SC2086 # X and Y
+title=$(title_bar "$work/headless.png" $origin) ||
+    fail "no title bar of Qt's, with the game's apple, above the client area at $origin"
+echo "headless Wayland: menu at $origin, the title bar Qt draws above it: $title"
 stop_game
 
 # Beside an X server, the game takes that one.

@@ -13,7 +13,8 @@ start_game QT_QPA_PLATFORM=xcb "$game"
 # Found by its exact caption.
 wid=$(game_window)
 size=$(window_size "$wid")
-[ "$size" = 352x272 ] || fail "client size" "$size"
+read -r _ _ client_w client_h <<<"$(reader box client 0 0)"
+[ "$size" = "${client_w}x$client_h" ] || fail "client size" "$size"
 # The icon as the window manager reads it, before any key: the sizes, each with its middle pixel.
 icon_shows() {
     local icon

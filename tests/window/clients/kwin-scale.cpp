@@ -34,14 +34,21 @@ void applied(void* outcome, kde_output_configuration_v2*) {
 void failed(void* outcome, kde_output_configuration_v2*) {
     *static_cast<Outcome*>(outcome) = Outcome::Failed;
 }
-const kde_output_configuration_v2_listener configurationListener = {applied, failed};
+// Newer protocol files have more events, which KWin never sends at version 1.
+kde_output_configuration_v2_listener configurationListener() {
+    kde_output_configuration_v2_listener listener{};
+    listener.applied = applied;
+    listener.failed = failed;
+    return listener;
+}
 
 // Whether KWin applied the scale to every output; says why not.
 bool applyScale(wl_display* display, double scale) {
     kde_output_configuration_v2* configuration =
         kde_output_management_v2_create_configuration(management);
     Outcome outcome = Outcome::Waiting;
-    kde_output_configuration_v2_add_listener(configuration, &configurationListener, &outcome);
+    const kde_output_configuration_v2_listener listener = configurationListener();
+    kde_output_configuration_v2_add_listener(configuration, &listener, &outcome);
     for (kde_output_device_v2* output : outputs)
         kde_output_configuration_v2_scale(configuration, output, wl_fixed_from_double(scale));
     kde_output_configuration_v2_apply(configuration);

@@ -22,16 +22,18 @@ for client in "$keys" "$scaler"; do
 done
 
 # KWin's window of the game, as "x y title-rows" of its client area, once it is a native window
-# (no X window id) of the client's size with KWin's title bar above it and no maximize; KWin 6
-# draws a border of a pixel around it all as well. A script of KWin's prints the window into its
-# log.
+# (no X window id, which KWin 6 no longer shows, and the app id's class, where an X window has
+# Qt's capitalised one) of the client's size with KWin's title bar above it and no maximize;
+# KWin 6 draws a border of a pixel around it all as well. A script of KWin's prints the window,
+# on either route, into its log.
 kwin_client_area() {
     local name="game$SRANDOM" id window
     cat >"$work/$name.js" <<JS
 for (const w of workspace.windowList ? workspace.windowList() : workspace.clientList())
     if (w.resourceClass.toLowerCase() == "quenbarsnake")
         print("$name " + JSON.stringify({frame: w.frameGeometry, buffer: w.bufferGeometry,
-            maximizable: w.maximizable, noBorder: w.noBorder, windowId: w.windowId}));
+            maximizable: w.maximizable, noBorder: w.noBorder, windowId: w.windowId,
+            class: w.resourceClass}));
 print("$name end");
 JS
     id=$(kwin_call /Scripting Scripting.loadScript "$work/$name.js" "$name") || return 1
@@ -44,7 +46,7 @@ JS
     window=$(sed -n "s/^.*$name \({.*}\)\$/\1/p" "$work/kwin.log" | tail -1)
     saw "KWin's window of the game: ${window:-none}"
     jq -er --argjson w "$client_w" --argjson h "$client_h" 'select(.windowId == null
-        and .buffer.width == $w and .buffer.height == $h
+        and .class == "quenbarsnake" and .buffer.width == $w and .buffer.height == $h
         and .noBorder == false and .maximizable == false and .frame.y < .buffer.y
         and .frame.y + .frame.height >= .buffer.y + $h)
         | "\(.buffer.x) \(.buffer.y) \(.buffer.y - .frame.y)"' <<<"${window:-null}"

@@ -75,9 +75,8 @@ Picture drawHintergrund(const std::vector<NamedPicture>& blueTiles) {
             const bool frame =
                 row == 0 || row == kRows - 1 || column == 0 || column == kColumns - 1;
             if (frame) {
-                const auto& piece =
-                    find(blueTiles, "AYZBLOKK-SCHLANGENSTUECK-" + framePiece(column, row));
-                paste(board, piece, column * kTile, row * kTile);
+                const std::string name = "AYZBLOKK-SCHLANGENSTUECK-" + framePiece(column, row);
+                paste(board, find(blueTiles, name), column * kTile, row * kTile);
             }
         }
     }

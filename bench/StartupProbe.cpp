@@ -4,8 +4,9 @@
 // the black of an unpainted window (the X server must run with a black root, Xvfb -br).
 // Prints the process id, both times, and what the process that owns the window (the program
 // itself, even when a tracer started it) has done by then: the threads it runs, the page faults
-// it took and its peak resident memory. The program is left running; with --kill it is killed at
-// once at its first frame, so that a tracer around it counts its work up to that frame.
+// it took, the times its threads waited and its peak resident memory. The program is left running;
+// with --kill it is killed at once at its first frame, so that a tracer around it counts its work
+// up to that frame.
 //   startup_probe [--kill] PROGRAM [ARGS...]
 
 #include <X11/Xatom.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -114,8 +116,29 @@ pid_t WindowOwner(Display* display, Window window) {
     return owner;
 }
 
-// Prints the threads a process runs and the page faults it has taken, from /proc/PID/stat, and its
-// peak resident memory so far, from /proc/PID/status.
+// The times the threads of a process gave up the processor to wait, for a reply, a lock, a file or
+// a child, summed over the threads it runs now: each such wait ends only once the scheduler runs
+// the thread again, which on a loaded machine takes a while.
+unsigned long Waits(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        return 0;
+    unsigned long waits = 0;
+    while (const dirent* task = readdir(dir)) {
+        if (task->d_name[0] == '.')
+            continue;
+        std::ifstream status(tasks + "/" + task->d_name + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                waits += std::strtoul(line.c_str() + 24, nullptr, 10);
+    }
+    closedir(dir);
+    return waits;
+}
+
+// Prints the threads a process runs and the page faults it has taken, from /proc/PID/stat, the
+// times its threads waited, and its peak resident memory so far, from /proc/PID/status.
 void PrintWork(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
     const std::string stat{std::istreambuf_iterator<char>(file), {}};
@@ -127,7 +150,8 @@ void PrintWork(pid_t pid) {
     if (std::sscanf(stat.c_str() + end + 2,
                     "%*c %*d %*d %*d %*d %*d %*u %lu %*u %lu %*u %*u %*u %*d %*d %*d %*d %lu",
                     &minor, &major, &threads) == 3)
-        std::printf(" owner %d threads %lu faults %lu", pid, threads, minor + major);
+        std::printf(" owner %d threads %lu faults %lu waits %lu", pid, threads, minor + major,
+                    Waits(pid));
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0)

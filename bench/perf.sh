@@ -8,7 +8,10 @@
 #   bench/perf.sh [--quick]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repetitions=5 ticks=50 periods=200 starts=41 idle=10 min_time=0.5
+# On a shared machine the per-round ratios of first frames spread so wide (a standard deviation
+# near 0.3 at a load of 30 to 50) that the median of 41 rounds moved by 0.09 between runs; that of
+# 101 rounds moves about two thirds as much.
+repetitions=5 ticks=50 periods=200 starts=101 idle=10 min_time=0.5
 [ "${1:-}" != --quick ] || repetitions=3 ticks=10 periods=40 starts=3 idle=3 min_time=0.05
 tools/setup.sh test
 cmake --preset test >/dev/null
@@ -78,6 +81,8 @@ pick ir_floor startup "instructions to" floor 1e6 1
 pick ir_ratio startup "instructions to" ratio
 pick ir_bare startup "instructions beside" bare 1e6 1
 pick ir_bare_ratio startup "instructions beside" ratio
+pick waits startup "waits to" game
+pick waits_floor startup "waits to" floor
 pick threads startup "threads at" game
 pick threads_floor startup "threads at" floor
 pick memory startup "peak memory at" game 1024 1
@@ -117,6 +122,8 @@ row "Instructions to first frame / floor's" "<= 1.03x" "${ir_ratio}x ($ir / $ir_
 info() { printf '%-40s %-16s %s\n' "  / textless window's" - "$1"; }
 info "${startup_bare_per_round}x per round, under load ${loaded_bare_per_round}x (first frame)"
 info "${ir_bare_ratio}x ($ir / $ir_bare M instructions)"
+# What the game waits on, as counts: each wait costs a scheduling delay on a loaded machine.
+printf '%-40s %-16s %s\n' "Waits to first frame (all threads)" - "$waits (floor $waits_floor)"
 row "Threads at first frame" "<= floor's" "$threads (floor $threads_floor)" "$threads_floor"
 row "Peak memory at first frame / floor's" "<= 1.10x" \
     "${memory_ratio}x ($memory / $memory_floor MB)" 1.10

@@ -4,10 +4,10 @@
 # program (for information). The three start in turn RUNS rounds, after one round to warm the
 # file cache; up to the first frame, their first frames are compared both as the ratio of the
 # medians and as the median of the per-round ratios, then the time from the map to the first
-# frame, threads, peak memory and page faults, then their system calls (strace) and instructions
-# (callgrind). Then the CPU time of the menu idling for IDLE seconds, and the peak memory of that
-# run as it plays a round and quits. With --frames-only, the first frames alone. The build is the
-# suite's own.
+# frame, threads, peak memory, page faults and the times their threads waited, then their system
+# calls (strace) and instructions (callgrind). Then the CPU time of the menu idling for IDLE
+# seconds, and the peak memory of that run as it plays a round and quits. With --frames-only, the
+# first frames alone. The build is the suite's own.
 #   bench/startup-probe.sh [--frames-only] [RUNS] [IDLE]     (default: 41 rounds, 10 s)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -82,6 +82,8 @@ peak_game=$(median peak-kb game) peak_text=$(median peak-kb text)
 echo "peak memory at first frame: game $peak_game kB, floor $peak_text kB, ratio" \
     "$(ratio "$peak_game" "$peak_text")"
 echo "page faults to first frame: game $(median faults game), floor $(median faults text)"
+# Each wait ends only when the scheduler runs the thread again: on a loaded machine, a delay each.
+echo "waits to first frame: game $(median waits game), floor $(median waits text)"
 "$frames_only" && exit 0
 
 for which in game bare text; do

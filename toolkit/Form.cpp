@@ -58,14 +58,18 @@ void TForm::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
-void TForm::showEvent(QShowEvent* event) {
-    if (!Centred) {
+// Placed before its window is made, the window is made where it goes: placed once made, as a
+// show event would, Qt asks the X server for the frame around it and hears back of the move,
+// round trips before the first frame. Until the window is mapped it has no frame, so it is the
+// client area that is centred either way.
+void TForm::setVisible(bool visible) {
+    if (visible && !Centred) {
         Centred = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
+            QRect area(QPoint(), size());
+            area.moveCenter(screen->availableGeometry().center());
+            setGeometry(area);
         }
     }
-    QWidget::showEvent(event);
+    QWidget::setVisible(visible);
 }

@@ -30,10 +30,11 @@ public:
     // tests press keys this way without the events of a keyboard.
     bool DispatchKey(int key, Qt::KeyboardModifiers modifiers);
 
+    void setVisible(bool visible) override;
+
 protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::vector<std::unique_ptr<TAction>> Actions;

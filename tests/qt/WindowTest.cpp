@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QResource>
+#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -296,6 +297,18 @@ TEST_F(Window, OpensFixedWithItsCaptionAndTheMenuOverTheBoard) {
     EXPECT_EQ(Form->Label1->FontColor(), QColor(0xFF, 0xC0, 0x00));
     EXPECT_TRUE(Form->Label11->isHidden());
     EXPECT_FALSE(Form->Timer1.Enabled() || Form->Timer2.Enabled() || Form->Timer3.Enabled());
+}
+
+// Its client area stands in the middle of the screen's free area, where the window is made.
+TEST_F(Window, OpensInTheMiddleOfTheScreen) {
+    WriteIni(QuietIni());
+    Start();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QPoint middle = screen->availableGeometry().center();
+    const QRect area = Form->geometry();
+    EXPECT_LE(std::abs(area.center().x() - middle.x()), 1) << area.x() << "," << area.y();
+    EXPECT_LE(std::abs(area.center().y() - middle.y()), 1) << area.x() << "," << area.y();
 }
 
 TEST_F(Window, DifficultyMarksSitOverTheirWords) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The built program in a real X window: caption and size, the menu answering keys, a round that
-# starts, draws its snake at the first tick and moves it at the second, erasing the old tail;
+# The built program in a real X window: caption, size and place, the menu answering keys, a round
+# that starts, draws its snake at the first tick and moves it at the second, erasing the old tail;
 # Escape back to the menu, and "Beenden" saving the level and ending it.
 #   x11-smoke.sh PROGRAM PIXEL-READER OUTPUT-FOLDER
 set -euo pipefail
@@ -15,6 +15,11 @@ wid=$(game_window)
 size=$(window_size "$wid")
 read -r _ _ client_w client_h <<<"$(reader box client 0 0)"
 [ "$size" = "${client_w}x$client_h" ] || fail "client size" "$size"
+# With no window manager to place it, the window stands where it was made: in the middle.
+read -r width height < <(xdotool getdisplaygeometry)
+position=$(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Position: \([0-9]*,[0-9]*\).*/\1/p')
+[ "$position" = "$(((width - client_w) / 2)),$(((height - client_h) / 2))" ] ||
+    fail "not in the middle of a screen of ${width}x$height" "client area at $position"
 # The icon as the window manager reads it, before any key: the sizes, each with its middle pixel.
 icon_shows() {
     local icon

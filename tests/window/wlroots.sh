@@ -39,7 +39,8 @@ as_nobody() {
         unshare --net setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
 }
 # A screen of 1920 x 1080 at a fractional scale, as a laptop's at 150 %: on one 1024 wide sway
-# centres the window at a half pixel and smooths it.
+# centres the window at a half pixel and smooths it, and labwc's 1280 x 720 at 1.5 is no whole
+# number of logical pixels wide.
 resolution=1024x768
 [[ $scale != *.* ]] || resolution=1920x1080
 printf 'output HEADLESS-1 resolution %s%s\nxwayland disable\n' "$resolution" \
@@ -139,7 +140,7 @@ draws_at_fraction() {
 display=$(start_x)
 serve "$compositor" socket "start_$compositor"
 if [ "$compositor" = labwc ] && [ -n "$scale" ]; then
-    as_client wlr-randr --output HEADLESS-1 --scale "$scale" ||
+    as_client wlr-randr --output HEADLESS-1 --custom-mode "$resolution" --scale "$scale" ||
         fail "wlr-randr could not set labwc's output to scale $scale"
     wait_for "labwc's output never took scale $scale" labwc_scaled
 fi

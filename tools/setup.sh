@@ -87,7 +87,7 @@ release=$(. "${SETUP_OS_RELEASE:-/etc/os-release}" 2>/dev/null && [ "${ID:-}" = 
     echo "${VERSION_ID:-99}" | cut -d. -f1) || release=0
 
 # The set's names and what each is for; a line "SET:N+" is for Debian N and later only. A name
-# with {clang} in it is settled once clang is in.
+# with {clang} in it is settled by clang's version.
 declare -A purpose=()
 fixed=() later=()
 while read -r set name what; do
@@ -97,33 +97,49 @@ while read -r set name what; do
     if [[ $name == *"{clang}"* ]]; then later+=("$name"); else fixed+=("$name"); fi
 done <tools/packages.list
 
-# Installs those of the named packages that are not installed yet: as root, through sudo without
-# a password, or else it stops with the line to run by hand.
-updated="" as_root=()
+# Installs those of the named packages that are not installed yet, in one call of apt: as root,
+# through sudo without a password, or else it stops with the line to run by hand.
+as_root=()
 [ "$(id -u)" = 0 ] || as_root=(sudo -n)
 apt_step() { step "$1" build/setup.log "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${@:2}"; }
-install_missing() {
-    local missing=() p
-    for p; do
-        [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" = "install ok installed" ] || missing+=("$p")
+installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
+# settle: the names with {clang} in them, for the clang here or else the one apt would install;
+# those it cannot settle yet stay in $later.
+major=""
+settle() {
+    local p
+    [ ${#later[@]} -gt 0 ] || return 0
+    [ -n "$major" ] || major=$(clang --version 2>/dev/null |
+        sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p') || major=""
+    [ -n "$major" ] || major=$(apt-cache depends clang 2>/dev/null |
+        sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1) || major=""
+    [ -n "$major" ] || return 0
+    for p in "${later[@]}"; do
+        purpose[${p//"{clang}"/$major}]=${purpose[$p]}
+        fixed+=("${p//"{clang}"/$major}")
     done
-    [ ${#missing[@]} -gt 0 ] || return 0
-    [ -z "${as_root[*]}" ] || sudo -n true 2>/dev/null ||
-        stop "missing packages, and no root or sudo to install them. Install them as root:" \
-            "  apt-get install --no-install-recommends ${missing[*]}"
-    [ -n "$updated" ] || apt_step "updating the package lists" update
-    for p in "${missing[@]}"; do
-        apt-cache show "$p" >/dev/null 2>&1 || stop "apt knows no package $p, needed for ${purpose[$p]}"
-    done
-    apt_step "installing what $why: ${missing[*]}" install -y --no-install-recommends "${missing[@]}"
-    updated=yes
+    later=()
+}
+missing=()
+find_missing() {
+    local p
+    missing=()
+    for p in "${fixed[@]}"; do installed "$p" || missing+=("$p"); done
 }
 
-install_missing "${fixed[@]}"
-if [ ${#later[@]} -gt 0 ]; then
-    major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p')
-    [ -n "$major" ] || stop "cannot tell the version of clang, so not which runtime to install"
-    for p in "${later[@]}"; do purpose[${p//"{clang}"/$major}]=${purpose[$p]}; done
-    install_missing "${later[@]//"{clang}"/$major}"
-fi
-[ -n "$updated" ] || echo "packages: all that $why is installed"
+settle
+find_missing
+# A name not settled yet is missing: its clang is not here.
+missing+=("${later[@]}")
+[ ${#missing[@]} -gt 0 ] || { echo "packages: all that $why is installed" && exit 0; }
+[ -z "${as_root[*]}" ] || sudo -n true 2>/dev/null ||
+    stop "missing packages, and no root or sudo to install them. Install them as root:" \
+        "  apt-get install --no-install-recommends ${missing[*]}"
+apt_step "updating the package lists" update
+settle
+[ ${#later[@]} = 0 ] || stop "cannot tell the version of clang, so not which runtime to install"
+find_missing
+for p in "${missing[@]}"; do
+    apt-cache show "$p" >/dev/null 2>&1 || stop "apt knows no package $p, needed for ${purpose[$p]}"
+done
+apt_step "installing what $why: ${missing[*]}" install -y --no-install-recommends "${missing[@]}"

@@ -17,12 +17,13 @@ stand_in() { printf '#!/bin/sh\n%s\n' "$3" >"$work/$1/$2" && chmod +x "$work/$1/
 stand_in bin dpkg-query '[ "$FAKE_INSTALLED" = yes ] && printf "install ok installed"; exit 0'
 stand_in bin apt-get 'echo "${FAKE_SUDONE:+sudo }DEBIAN_FRONTEND=$DEBIAN_FRONTEND $*" >>"$FAKE_LOG"
 [ "$1" = install ] && [ "$FAKE_APT_FAILS" = yes ] && { echo "E: the archive is broken"; exit 100; }; exit 0'
-stand_in bin apt-cache 'case " $FAKE_UNKNOWN " in *" $2 "*) exit 100 ;; esac'
+stand_in bin apt-cache 'case " $FAKE_UNKNOWN " in *" $2 "*) exit 100 ;; esac
+[ "$1 $2" != "depends clang" ] || [ -z "$FAKE_APT_CLANG" ] || echo "  Depends: clang-$FAKE_APT_CLANG"'
 stand_in bin sudo '[ "$FAKE_SUDO" = yes ] && [ "$1" = -n ] ||
     { echo "sudo: a password is required" >&2; exit 1; }
 shift; FAKE_SUDONE=yes exec "$@"'
 stand_in bin id 'echo "$FAKE_UID"'
-stand_in bin clang 'echo "$FAKE_CLANG"; echo "Target: x86_64-pc-linux-gnu"'
+stand_in bin clang '[ "$FAKE_CLANG" != none ] || exit 127; echo "$FAKE_CLANG"; echo "Target: x86_64-pc-linux-gnu"'
 for version in 12 13 14; do printf 'ID=debian\nVERSION_ID="%s"\n' "$version" >"$work/debian-$version"; done
 printf 'ID=debian\nVERSION_CODENAME=sid\n' >"$work/sid"
 printf 'ID=ubuntu\nID_LIKE=debian\nVERSION_ID="24.04"\n' >"$work/ubuntu"
@@ -32,16 +33,17 @@ run() { status=0; env "${@:2}" bash "$work/tree/tools/setup.sh" "$1" >"$work/out
 test_names=$(awk '$1 ~ /^test(:|$)/ { print $2 }' "$source/tools/packages.list" | tr '\n' ' ')
 
 # Each case runs the copy as root on Debian 12, with all missing, clang 19, sudo refusing and apt
-# set to ask, unless its settings (NAME=VALUE;...) say otherwise. Then: whether it ends well (0)
-# or not (1), the names asked for ("none": apt not run at all), those not, the name installed last
-# and a pattern found in its output or in what apt was asked. Whenever apt runs, its lists are
-# updated first, once, and every call is unattended.
+# set to ask, unless its settings (NAME=VALUE;...) say otherwise ("FAKE_CLANG=none": no clang
+# here; FAKE_APT_CLANG: the version apt would install). Then: whether it ends well (0) or not (1),
+# the names asked for ("none": apt not run at all), those not, the name installed last and a
+# pattern found in its output or in what apt was asked. Whenever apt runs, its lists are updated
+# first, once, every call is unattended, and all is installed in one call.
 while IFS='|' read -r set settings ends asked unasked last says; do
     rm -rf "$work/tree/build" && : >"$work/apt"
     IFS=';' read -ra settings <<<"$settings"
     run "$set" PATH="$work/bin:$PATH" FAKE_LOG="$work/apt" SETUP_OS_RELEASE="$work/debian-12" \
         DEBIAN_FRONTEND=dialog FAKE_INSTALLED=no FAKE_APT_FAILS=no FAKE_UNKNOWN="" FAKE_SUDO=no FAKE_UID=0 \
-        FAKE_CLANG="Debian clang version 19.1.7 (3+b1)" "${settings[@]}"
+        FAKE_CLANG="Debian clang version 19.1.7 (3+b1)" FAKE_APT_CLANG="" "${settings[@]}"
     seen="$set ${settings[*]}: status $status, output: $(cat "$work/out"); apt asked: $(cat "$work/apt")"
     [ "$((status != 0))" = "$ends" ] || fail "$seen; should end with $ends"
     [ ! -s "$work/apt" ] || [ "$(grep -n ' update$' "$work/apt" | cut -d: -f1)" = 1 ] ||
@@ -49,6 +51,7 @@ while IFS='|' read -r set settings ends asked unasked last says; do
     ! grep -vE '^(sudo )?DEBIAN_FRONTEND=noninteractive (update|install -y --no-install-recommends .*)$' \
         "$work/apt" || fail "$seen; apt asked the above otherwise"
     [ "$asked" != none ] || [ ! -s "$work/apt" ] || fail "$seen; apt was run"
+    [ "$(grep -c ' install ' "$work/apt")" -le 1 ] || fail "$seen; apt installed in more than one call"
     # The names apt-get install was asked for, one a line.
     installs=$(sed -n 's/.* install -y --no-install-recommends //p' "$work/apt" | tr ' ' '\n')
     for p in ${asked/none/}; do grep -qx -- "$p" <<<"$installs" || fail "$seen; $p not asked for"; done
@@ -66,7 +69,9 @@ test|SETUP_OS_RELEASE=$work/debian-14|0|labwc|||
 test|SETUP_OS_RELEASE=$work/sid|0|labwc|||
 test|SETUP_OS_RELEASE=$work/ubuntu|0|sway|labwc||
 game|SETUP_OS_RELEASE=$work/debian-13|0||labwc||
-test|FAKE_UNKNOWN=libclang-rt-19-dev|1|clang|libclang-rt-19-dev||libclang-rt-19-dev.*sanitizers
+test|FAKE_CLANG=none;FAKE_APT_CLANG=14|0|clang qt6-base-dev libclang-rt-14-dev||libclang-rt-14-dev|
+test|FAKE_CLANG=none|1||clang qt6-base-dev||cannot tell the version of clang
+test|FAKE_UNKNOWN=libclang-rt-19-dev|1||clang libclang-rt-19-dev||libclang-rt-19-dev.*sanitizers
 game|FAKE_UNKNOWN=qt6-wayland|1||qt6-wayland cmake||qt6-wayland.*Wayland
 game|FAKE_UID=1000;FAKE_SUDO=yes|0|qt6-base-dev|||^sudo DEBIAN_FRONTEND=noninteractive install
 game|FAKE_UID=1000|1|none|||^  apt-get install --no-install-recommends .*qt6-base-dev

@@ -3,14 +3,23 @@
 # just after a two-player round starts: the key labelled W on Latin layouts, the key at W's place
 # on layouts that type no Latin letters there. At the first tick snake 2's head is a cell up if
 # the press steered it, else a cell on to the right. Then keymaps of two layouts, the group
-# switched between presses within one round; the halves run as entries of their own.
-#   x11-layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER presses|groups
+# switched between presses within one round. Each half is dealt out to entries of their own, so
+# that none of them is long: share K of N takes the K-th of every N cases.
+#   x11-layouts.sh PROGRAM PIXEL-READER OUTPUT-FOLDER presses|groups K/N
 set -euo pipefail
 here=$(dirname "$0")
 # shellcheck source=tests/window/harness.sh
 source "$here/harness.sh" "$2" "$3"
 # shellcheck source=tests/window/harness-steering.sh
 source "$here/harness-steering.sh"
+[[ ${5:-} =~ ^([1-9][0-9]*)/([1-9][0-9]*)$ ]] || fail "no share K/N of the cases given: ${5:-}"
+share=${BASH_REMATCH[1]} shares=${BASH_REMATCH[2]} counted=0 taken=0
+((share <= shares)) || fail "no share $share of $shares"
+# mine: whether the next case, counted from 1, is one of this share's.
+mine() {
+    counted=$((counted + 1))
+    ((counted % shares == share % shares)) && taken=$((taken + 1))
+}
 export DISPLAY
 DISPLAY=$(start_x)
 # Ticks of five seconds, so that a look after the first one never comes as late as the second.
@@ -38,6 +47,7 @@ presses=(
 presses() {
     local press layout key expected seen
     for press in "${presses[@]}"; do
+        mine || continue
         read -r layout key expected <<<"$press"
         two_players "$layout"
         press "$wid" Return "$key"
@@ -64,9 +74,12 @@ switch_round() {
 }
 # In the Russian group W and D act by their places; back in the first, by their labels.
 groups() {
-    switch_round us,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 w 25 up"
-    switch_round fr,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 z 25 right" "0 w 52 up"
+    ! mine || switch_round us,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 w 25 up"
+    ! mine || switch_round fr,ru "1 Cyrillic_tse 25 up" "1 Cyrillic_ve 40 right" "0 z 25 right" \
+        "0 w 52 up"
 }
 
 "$4"
+((taken > 0)) || fail "share $share/$shares of $4 took none of its $counted cases"
+echo "share $share/$shares of $4: $taken of $counted cases"
 echo "keyboard layout test passed"

@@ -52,11 +52,11 @@ _press_after() {
 
 # steer_through WINDOW X Y STEP...: in a two-player round just started, its client area at (x, y),
 # snake 2 goes straight at the first tick; right after each tick seen, a step "GROUP KEYSYM KEYCODE
-# WAY" locks the group and presses the key, and the head must go that way at the next tick. A step
-# whose press the window had only once a tick had come after the look may have come too late for
-# that tick on a busy machine, so it is taken again right after the next tick.
+# WAY" locks the group and presses the key, and the head must go that way at the next tick. On a
+# busy machine a tick may come between the look and the press: the head then turns at that tick or,
+# had the window the press only after it, at the one after, never later.
 steer_through() {
-    local wid=$1 x=$2 y=$3 step group keysym keycode expected seen went column row tries
+    local wid=$1 x=$2 y=$3 step group keysym keycode expected seen went column row
     shift 3
     seen=$(wait_for "no first tick of the round" head_step "$wid" magenta start "$x" "$y")
     read -r went column row <<<"$seen"
@@ -64,18 +64,19 @@ steer_through() {
         fail "snake 2 went $went at the first tick, no key pressed" "head: $seen"
     for step; do
         read -r group keysym keycode expected <<<"$step"
-        for tries in 1 2 3 4 5 0; do
-            ((tries)) || fail "group $group, $keysym: each press came after the next tick"
-            lock_group "$group"
-            press_typing "$wid" "$keysym" "$keycode"
-            _no_tick_since "$wid" "$column,$row" "$x" "$y" && break
-            echo "group $group, $keysym: a tick came before the press was seen; again"
+        lock_group "$group"
+        press_typing "$wid" "$keysym" "$keycode"
+        went=""
+        if ! _no_tick_since "$wid" "$column,$row" "$x" "$y"; then
             seen=$(wait_for "no tick after a late press" _moved_on "$wid" "$column $row" "$x" "$y")
             read -r went column row <<<"$seen"
-        done
-        seen=$(wait_for "group $group, $keysym: no tick" \
-            head_step "$wid" magenta "$column,$row" "$x" "$y")
-        read -r went column row <<<"$seen"
+            echo "group $group, $keysym: a tick came by the time the press was seen; it went $went"
+        fi
+        if [ "$went" != "$expected" ]; then
+            seen=$(wait_for "group $group, $keysym: no tick" \
+                head_step "$wid" magenta "$column,$row" "$x" "$y")
+            read -r went column row <<<"$seen"
+        fi
         [ "$went" = "$expected" ] ||
             fail "group $group, key $keycode ($keysym): snake 2 went $went, not $expected" \
                 "head: $seen"

@@ -4,6 +4,7 @@
 #include "kde-output-device-v2-client.h"
 #include "kde-output-management-v2-client.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,15 +15,34 @@ namespace {
 
 kde_output_management_v2* management = nullptr;
 std::vector<kde_output_device_v2*> outputs;
+// The objects the outputs make as they describe themselves, their modes, kept to be destroyed.
+std::vector<wl_proxy*> described;
+
+// Takes every event of an output without a listener, which would have to name each event of
+// whichever protocol file the build has, and keeps the objects the events make.
+int keepMadeObjects(const void*, void*, uint32_t, const wl_message* message, wl_argument* args) {
+    int arg = 0;
+    for (const char* type = message->signature; *type; ++type) {
+        if (*type == '?' || std::isdigit(static_cast<unsigned char>(*type)))
+            continue;
+        if (*type == 'n' && args[arg].o)
+            described.push_back(reinterpret_cast<wl_proxy*>(args[arg].o));
+        ++arg;
+    }
+    return 0;
+}
 
 // Version 1 of both has all this needs, and every KWin that offers them takes it.
 void announced(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
     if (std::strcmp(interface, kde_output_management_v2_interface.name) == 0)
         management = static_cast<kde_output_management_v2*>(
             wl_registry_bind(registry, name, &kde_output_management_v2_interface, 1));
-    else if (std::strcmp(interface, kde_output_device_v2_interface.name) == 0)
+    else if (std::strcmp(interface, kde_output_device_v2_interface.name) == 0) {
         outputs.push_back(static_cast<kde_output_device_v2*>(
             wl_registry_bind(registry, name, &kde_output_device_v2_interface, 1)));
+        wl_proxy_add_dispatcher(reinterpret_cast<wl_proxy*>(outputs.back()), keepMadeObjects,
+                                nullptr, nullptr);
+    }
 }
 void withdrawn(void*, wl_registry*, uint32_t) {}
 const wl_registry_listener registryListener = {announced, withdrawn};
@@ -86,6 +106,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const bool done = applyScale(display, scale);
+    for (wl_proxy* object : described)
+        wl_proxy_destroy(object);
     for (kde_output_device_v2* output : outputs)
         kde_output_device_v2_destroy(output);
     kde_output_management_v2_destroy(management);

@@ -6,13 +6,15 @@
 # box drawn as an outline, at scale 1 and, enlarged pixel for pixel, 2; desktop-title judges
 # rows a desktop's title bar fills.
 set -euo pipefail
-pixels=$1
+# A cross build names its emulator in $PROGRAM_EMULATOR, a command line that runs what it built.
+read -ra pixels <<<"${PROGRAM_EMULATOR:-}"
+pixels+=("$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if command -v convert >/dev/null; then magick=(convert); else magick=(magick); fi
 failed=0
 
-"$pixels" board "$work/board.png"
+"${pixels[@]}" board "$work/board.png"
 # screen NAME FILL DRAW...: a grey screen with a title bar of that fill right above the client
 # area, each DRAW an ImageMagick -draw in it, unsmoothed unless it says "smooth"; also NAME-2,
 # the same enlarged twice.
@@ -46,7 +48,7 @@ screen black '#000000'
 # expect STATUS PATTERN COMMAND ARG...: the reader's answer to the command, and its status.
 expect() {
     local answer status=0
-    answer=$("$pixels" "${@:3}" 2>&1) || status=$?
+    answer=$("${pixels[@]}" "${@:3}" 2>&1) || status=$?
     # shellcheck disable=SC2053 # a pattern
     if [ "$status" = "$1" ] && [[ $answer == $2 ]]; then
         echo "ok: ${*:3}: $answer"

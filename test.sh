@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the game and its tests need and is missing, builds everything and runs the whole
-# suite, plainly and under the sanitizers, and the fuzzers. The sanitized build, its suite and the
-# fuzzers go beside the plain build and suite, whose window tests mostly wait on their servers and
-# leave the processors to them.
+# suite, plainly and under the sanitizers, and the fuzzers. What the suite runs, such as the
+# desktops, installs while everything builds; the sanitized build, its suite and the fuzzers go
+# beside the plain build and suite, whose window tests mostly wait on their servers and leave the
+# processors to them.
 #   ./test.sh               all of it
 #   ./test.sh --plain       the build and the plain suite only, as a second release runs it
 #   ./test.sh --cross arm64 the cross build for arm64 and its suite under qemu-user
@@ -17,14 +18,27 @@ case $* in
 "--cross arm64") preset=arm64 build=build-arm64 label="arm64 " for=" for arm64" plain=1 ;;
 *) echo "usage: ./test.sh [--plain | --cross arm64]" >&2 && exit 2 ;;
 esac
-tools/setup.sh "$preset"
+# The build's packages first; the suite's install beside the build, their lines in
+# build/setup.step and their result in build/setup.status, which each suite waits for.
+if [ "$preset" = test ]; then
+    tools/setup.sh build
+    mkdir -p build && rm -f build/setup.status
+    { status=0 && tools/setup.sh test >build/setup.step 2>&1 || status=$?
+        echo "$status" >build/setup.status; } </dev/null &
+    installing=$!
+else
+    tools/setup.sh "$preset"
+    installing=""
+fi
 step "configuring everything$for" "$build/configure.log" cmake --preset "$preset"
 
 # The counts of the plain suite, and for each test it skipped, why and where it runs instead;
 # also after the suite failed. A failure anywhere ends the sanitized part, by its process group.
 counts() { tests/suite/summary.sh "$build/junit.xml" | sed "1s/^/$label/"; }
 sanitized="" counting=""
+# A failure waits for apt, which is never stopped halfway.
 finish() {
+    [ -z "$installing" ] || wait "$installing" || true
     [ -z "$sanitized" ] || kill -- "-$sanitized" 2>/dev/null || true
     [ -z "$counting" ] || [ ! -s "$build/junit.xml" ] || counts
 }
@@ -36,6 +50,8 @@ if [ -z "$plain" ]; then
     # shellcheck disable=SC2016 # expanded by the shell it starts
     summary=$summary setsid bash -o pipefail -c 'source tools/steps.sh
         step "building the sanitized suite" build/sanitized-build.log tests/suite/sanitized.sh --build
+        until [ -s build/setup.status ]; do sleep 0.5; done
+        [ "$(cat build/setup.status)" = 0 ] || exit 1
         show="^fuzz" step fuzzing build/fuzz.log tests/suite/fuzz.sh >build/fuzz.step &
         fuzz=$!
         show="^soaked|^sanitized suite:|$summary" step "running the sanitized suite" \
@@ -47,6 +63,13 @@ if [ -z "$plain" ]; then
     sanitized=$!
 fi
 step "building everything$for" "$build/build.log" cmake --build --preset "$preset"
+if [ -n "$installing" ]; then
+    status=0
+    wait "$installing" || status=$?
+    installing=""
+    cat build/setup.step
+    [ "$status" = 0 ] && [ "$(cat build/setup.status)" = 0 ] || exit 1
+fi
 rm -f "$build/junit.xml"
 counting=1
 show=$summary step "running the suite$for" "$build/ctest.log" \

@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs the missing Debian packages of one set of tools/packages.list, asking nothing, through
 # sudo when not root, with apt's output in build/setup.log: "game" to build and start the game,
-# "test" for that and the suite, "systems" for tools/suite-in-debian.sh, "arm64" inside its arm64
-# system. Without apt it checks that what the set needs is there, naming what is not.
+# "build" for that and building the suite, "test" for all of it and running the suite, "systems"
+# for tools/suite-in-debian.sh, "arm64" inside its arm64 system. Without apt it checks that what
+# the set needs is there, naming what is not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/steps.sh
 
 case ${1:-} in
 game) sets=" game " why="the game needs" ;;
-test) sets=" game test " why="the game and its tests need" ;;
+build) sets=" game build " why="the game and its tests need to be built" ;;
+test) sets=" game build test " why="the game and its tests need" ;;
 systems) sets=" systems " why="tools/suite-in-debian.sh needs" ;;
 arm64) sets=" arm64 " why="the arm64 cross build needs" ;;
-*) echo "usage: tools/setup.sh game|test|systems|arm64" >&2 && exit 2 ;;
+*) echo "usage: tools/setup.sh game|build|test|systems|arm64" >&2 && exit 2 ;;
 esac
 
 # stop WHY [LINE...]: ends the script, saying why, with the lines below that.
@@ -33,9 +35,9 @@ plugins() { { qtpaths6 --query QT_INSTALL_PLUGINS || qtpaths --query QT_INSTALL_
 plugin() { compgen -G "$(plugins)/platforms/$1*.so" >/dev/null; }
 fuzzes() { compiles clang -fsanitize=address,undefined,fuzzer -x c \
     <<<'int LLVMFuzzerTestOneInput(const char* d, unsigned long n) { return 0; }'; }
-# KWin's tests build their key client with wayland-scanner from the protocol (a test may name
-# another folder for it).
-kwin() { have kwin_wayland Xwayland dbus-daemon gdbus wayland-scanner &&
+# KWin's tests build their clients with wayland-scanner from KWin's protocols (a test may name
+# another folder for them).
+protocols() { have wayland-scanner &&
     [ -e "${SETUP_PROTOCOLS:-/usr/share/plasma-wayland-protocols}/fake-input.xml" ]; }
 needs=(
     "game|a C++20 compiler|cxx20"
@@ -49,7 +51,9 @@ needs=(
     "game|Qt 6's X11 platform plugin|plugin libqxcb"
     "game|Qt 6's Wayland platform plugin|plugin libqwayland"
     "game|the Open Sans font|have fc-list && [ -n \"\$(fc-list 'Open Sans' family)\" ]"
-    "test|GoogleTest, GoogleMock, Benchmark and Xlib, for building against|module gtest gmock benchmark x11"
+    "build|GoogleTest, GoogleMock, Benchmark and Xlib, for building against|module gtest gmock benchmark x11"
+    "build|wayland-scanner and KWin's protocols, for building the KWin clients|protocols"
+    "build|clang with its sanitizer and fuzzer runtime|fuzzes"
     "test|valgrind, GNU time and strace|have valgrind time strace"
     "test|Xvfb, xauth and xdotool|have Xvfb xauth xdotool"
     "test|ImageMagick|have convert || have magick"
@@ -57,11 +61,10 @@ needs=(
     "test|the X keyboard tools setxkbmap and xkbcomp|have setxkbmap xkbcomp"
     "test|Weston|have weston"
     "test|sway, grim, wtype and jq|have sway grim wtype jq"
-    "test|KWin with Xwayland, dbus-daemon, gdbus, wayland-scanner and its fake-input protocol|kwin"
+    "test|KWin with Xwayland, dbus-daemon and gdbus|have kwin_wayland Xwayland dbus-daemon gdbus"
     "test|Mutter, pipewire, pw-link and gst-launch-1.0|have mutter pipewire pw-link gst-launch-1.0"
     "test|desktop-file-validate, appstreamcli and GLib's gio|have desktop-file-validate appstreamcli gio"
     "test|shellcheck, git, bubblewrap and xsettingsd|have shellcheck git bwrap xsettingsd"
-    "test|clang with its sanitizer and fuzzer runtime|fuzzes"
     "systems|mmdebstrap|have mmdebstrap"
     "systems|bubblewrap|have bwrap"
     "systems|newuidmap and newgidmap|have newuidmap newgidmap"
@@ -102,7 +105,21 @@ done <tools/packages.list
 as_root=()
 [ "$(id -u)" = 0 ] || as_root=(sudo -n)
 apt_step() { step "$1" build/setup.log "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${@:2}"; }
-installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
+# installed NAME...: those of the packages that are installed, a line each, named as here: dpkg
+# adds this machine's architecture to a name only where several may be installed at once.
+installed() {
+    local native
+    [ $# -gt 0 ] || return 0
+    native=$(dpkg --print-architecture)
+    { dpkg-query -W -f='${Status} ${binary:Package}\n' "$@" 2>/dev/null || true; } |
+        sed -n "s/^install ok installed \(.*\)/\1/; T; s/:$native\$//; p"
+}
+# installable NAME...: those of the packages apt has a version of to install, a line each.
+installable() {
+    [ $# -gt 0 ] || return 0
+    apt-cache policy "$@" 2>/dev/null | awk '/^[^ ].*:$/ { name = substr($0, 1, length($0) - 1) }
+        /^  Candidate: / && $2 != "(none)" { print name }'
+}
 # settle: the names with {clang} in them, for the clang here or else the one apt would install;
 # those it cannot settle yet stay in $later.
 major=""
@@ -120,12 +137,15 @@ settle() {
     done
     later=()
 }
-missing=()
-find_missing() {
-    local p
-    missing=()
-    for p in "${fixed[@]}"; do installed "$p" || missing+=("$p"); done
+# unlisted LISTED NAME...: the names, in their order, that are not among the words of LISTED.
+unlisted() {
+    local name
+    local -A listed=()
+    for name in $1; do listed[$name]=1; done
+    for name in "${@:2}"; do [ -n "${listed[$name]:-}" ] || echo "$name"; done
 }
+missing=()
+find_missing() { mapfile -t missing < <(unlisted "$(installed "${fixed[@]}")" "${fixed[@]}"); }
 
 settle
 find_missing
@@ -139,7 +159,7 @@ apt_step "updating the package lists" update
 settle
 [ ${#later[@]} = 0 ] || stop "cannot tell the version of clang, so not which runtime to install"
 find_missing
-for p in "${missing[@]}"; do
-    apt-cache show "$p" >/dev/null 2>&1 || stop "apt knows no package $p, needed for ${purpose[$p]}"
+for p in $(unlisted "$(installable "${missing[@]}")" "${missing[@]}"); do
+    stop "apt knows no package $p, needed for ${purpose[$p]}"
 done
 apt_step "installing what $why: ${missing[*]}" install -y --no-install-recommends "${missing[@]}"

@@ -14,10 +14,17 @@ fail() { echo "FAIL: $*" >&2 && failures=$((failures + 1)); }
 
 # stand_in FOLDER NAME SCRIPT: a program of that name in $work/FOLDER that runs the script.
 stand_in() { printf '#!/bin/sh\n%s\n' "$3" >"$work/$1/$2" && chmod +x "$work/$1/$2"; }
-stand_in bin dpkg-query '[ "$FAKE_INSTALLED" = yes ] && printf "install ok installed"; exit 0'
+# dpkg names a package that may be installed for several architectures with this machine's.
+stand_in bin dpkg-query '[ "$FAKE_INSTALLED" = yes ] || exit 1; shift 2
+for p; do case " $FAKE_MULTIARCH " in *" $p "*) p=$p:amd64 ;; esac; echo "install ok installed $p"; done'
+stand_in bin dpkg '[ "$1" = --print-architecture ] && echo amd64'
 stand_in bin apt-get 'echo "${FAKE_SUDONE:+sudo }DEBIAN_FRONTEND=$DEBIAN_FRONTEND $*" >>"$FAKE_LOG"
 [ "$1" = install ] && [ "$FAKE_APT_FAILS" = yes ] && { echo "E: the archive is broken"; exit 100; }; exit 0'
-stand_in bin apt-cache 'case " $FAKE_UNKNOWN " in *" $2 "*) exit 100 ;; esac
+# apt has never heard of a name in FAKE_UNKNOWN, and has no version of one in FAKE_VIRTUAL.
+stand_in bin apt-cache 'if [ "$1" = policy ]; then shift; for p; do candidate=1.0
+    case " $FAKE_UNKNOWN " in *" $p "*) continue ;; esac
+    case " $FAKE_VIRTUAL " in *" $p "*) candidate="(none)" ;; esac
+    printf "%s:\n  Installed: (none)\n  Candidate: %s\n" "$p" "$candidate"; done; fi
 [ "$1 $2" != "depends clang" ] || [ -z "$FAKE_APT_CLANG" ] || echo "  Depends: clang-$FAKE_APT_CLANG"'
 stand_in bin sudo '[ "$FAKE_SUDO" = yes ] && [ "$1" = -n ] ||
     { echo "sudo: a password is required" >&2; exit 1; }
@@ -30,7 +37,7 @@ printf 'ID=ubuntu\nID_LIKE=debian\nVERSION_ID="24.04"\n' >"$work/ubuntu"
 
 # run SET ENV...: runs the copy for the set under `env ENV...`, its status to $status, output to out.
 run() { status=0; env "${@:2}" bash "$work/tree/tools/setup.sh" "$1" >"$work/out" 2>&1 || status=$?; }
-test_names=$(awk '$1 ~ /^test(:|$)/ { print $2 }' "$source/tools/packages.list" | tr '\n' ' ')
+test_names=$(awk '$1 ~ /^(build|test)(:|$)/ { print $2 }' "$source/tools/packages.list" | tr '\n' ' ')
 
 # Each case runs the copy as root on Debian 12, with all missing, clang 19, sudo refusing and apt
 # set to ask, unless its settings (NAME=VALUE;...) say otherwise ("FAKE_CLANG=none": no clang
@@ -42,7 +49,8 @@ while IFS='|' read -r set settings ends asked unasked last says; do
     rm -rf "$work/tree/build" && : >"$work/apt"
     IFS=';' read -ra settings <<<"$settings"
     run "$set" PATH="$work/bin:$PATH" FAKE_LOG="$work/apt" SETUP_OS_RELEASE="$work/debian-12" \
-        DEBIAN_FRONTEND=dialog FAKE_INSTALLED=no FAKE_APT_FAILS=no FAKE_UNKNOWN="" FAKE_SUDO=no FAKE_UID=0 \
+        DEBIAN_FRONTEND=dialog FAKE_INSTALLED=no FAKE_MULTIARCH="" FAKE_APT_FAILS=no FAKE_UNKNOWN="" FAKE_VIRTUAL="" \
+        FAKE_SUDO=no FAKE_UID=0 \
         FAKE_CLANG="Debian clang version 19.1.7 (3+b1)" FAKE_APT_CLANG="" "${settings[@]}"
     seen="$set ${settings[*]}: status $status, output: $(cat "$work/out"); apt asked: $(cat "$work/apt")"
     [ "$((status != 0))" = "$ends" ] || fail "$seen; should end with $ends"
@@ -62,6 +70,7 @@ done <<CASES
 game||0|cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-open-sans|$test_names||
 arm64||0|crossbuild-essential-arm64 qt6-base-dev-tools qemu-user qt6-base-dev:arm64 pkgconf:arm64|qt6-base-dev valgrind mmdebstrap||
 test||0|qt6-base-dev libgtest-dev libbenchmark-dev xvfb clang sway|labwc|libclang-rt-19-dev|
+build||0|qt6-base-dev libgtest-dev libbenchmark-dev clang libwayland-bin|xvfb sway mutter valgrind|libclang-rt-19-dev|
 test|FAKE_CLANG=Ubuntu clang version 18.1.3 (1ubuntu1)|0|clang||libclang-rt-18-dev|
 test|FAKE_CLANG=clang version 21.0.0git|0|clang||libclang-rt-21-dev|
 test|SETUP_OS_RELEASE=$work/debian-13|0|sway labwc|||
@@ -73,11 +82,13 @@ test|FAKE_CLANG=none;FAKE_APT_CLANG=14|0|clang qt6-base-dev libclang-rt-14-dev||
 test|FAKE_CLANG=none|1||clang qt6-base-dev||cannot tell the version of clang
 test|FAKE_UNKNOWN=libclang-rt-19-dev|1||clang libclang-rt-19-dev||libclang-rt-19-dev.*sanitizers
 game|FAKE_UNKNOWN=qt6-wayland|1||qt6-wayland cmake||qt6-wayland.*Wayland
+game|FAKE_VIRTUAL=fonts-open-sans|1||fonts-open-sans cmake||fonts-open-sans.*font
 game|FAKE_UID=1000;FAKE_SUDO=yes|0|qt6-base-dev|||^sudo DEBIAN_FRONTEND=noninteractive install
 game|FAKE_UID=1000|1|none|||^  apt-get install --no-install-recommends .*qt6-base-dev
 game|FAKE_APT_FAILS=yes|1||||^    E: the archive is broken$
 game|FAKE_APT_FAILS=yes|1||||^The whole log: .*/tree/build/setup.log$
 test|FAKE_INSTALLED=yes|0|none|||^packages: all that the game and its tests need is installed$
+test|FAKE_INSTALLED=yes;FAKE_MULTIARCH=libgl-dev qt6-base-dev|0|none|||is installed$
 CASES
 
 # Without apt: the needs in plain words, checked with what is on the PATH. The PATH holds only
@@ -97,7 +108,8 @@ for tool in ninja valgrind time strace Xvfb xauth xdotool convert xprop xwininfo
     stand_in all "$tool" 'exit 0'
 done
 everything=$(cd "$work/all" && echo *)
-kwin="KWin with Xwayland, dbus-daemon, gdbus, wayland-scanner and its fake-input protocol"
+kwin="KWin with Xwayland, dbus-daemon and gdbus"
+protocols="wayland-scanner and KWin's protocols, for building the KWin clients"
 plugins="Qt 6's X11 platform plugin|Qt 6's Wayland platform plugin"
 modules="Qt 6 Widgets, for building against|xkbcommon with its X11 part, for building against"
 modules+="|xcb with its keyboard part, for building against|wayland-client, for building against"
@@ -105,9 +117,9 @@ modules+="|xcb with its keyboard part, for building against|wayland-client, for 
 # named missing, in order.
 while IFS='|' read -r set absent settings missing; do
     rm -rf "$work/have" && mkdir "$work/have"
-    for tool in $everything; do
-        [[ " $absent " == *" $tool "* ]] || ln -s "$work/all/$tool" "$work/have/$tool"
-    done
+    present=()
+    for tool in $everything; do [[ " $absent " == *" $tool "* ]] || present+=("$work/all/$tool"); done
+    [ ${#present[@]} = 0 ] || ln -s "${present[@]}" "$work/have/"
     # shellcheck disable=SC2086  # the settings are words
     run "$set" -i PATH="$work/have:$work/sys" $settings
     seen="no apt, $set without ${absent:-nothing} $settings: status $status: $(cat "$work/out")"
@@ -131,13 +143,16 @@ game|pkg-config||pkg-config|$modules
 game||FAKE_NO_MODULES=xcb-xkb|xcb with its keyboard part, for building against
 test||FAKE_NO_MODULES=gtest|GoogleTest, GoogleMock, Benchmark and Xlib, for building against
 game|fc-list||the Open Sans font
-test|weston clang||Weston|clang with its sanitizer and fuzzer runtime
+test|weston clang||clang with its sanitizer and fuzzer runtime|Weston
+build|weston Xwayland||
+build|clang||clang with its sanitizer and fuzzer runtime
 test|time xprop||valgrind, GNU time and strace|the X11 utilities xprop, xwininfo and xdpyinfo
 test|strace||valgrind, GNU time and strace
 test|wtype||sway, grim, wtype and jq
 test|Xwayland pw-link||$kwin|Mutter, pipewire, pw-link and gst-launch-1.0
-test|wayland-scanner||$kwin
-test||SETUP_PROTOCOLS=$work|$kwin
+test|wayland-scanner||$protocols
+build|wayland-scanner||$protocols
+test||SETUP_PROTOCOLS=$work|$protocols
 systems|||
 systems|bwrap newgidmap||bubblewrap|newuidmap and newgidmap
 arm64|||apt, for the Debian packages of the cross build

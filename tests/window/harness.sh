@@ -33,14 +33,18 @@ fail() {
 _keep() { [ ! -s "$1" ] || { cp "$1" "$_out/$2" && echo "  $3: $_out/$2" >&2; }; }
 
 # wait_for WHAT CHECK [ARG...]: runs the check in this shell until it succeeds, printing what it
-# printed then; fails with WHAT after 60 seconds, long enough for a stalled, busy machine.
+# printed then; fails with WHAT after 60 seconds, long enough for a stalled, busy machine. The
+# checks come quickly at first and then a second apart, so that a long wait, such as for the
+# next tick, leaves the processors to the other tests.
+_pauses=(0.1 0.1 0.2 0.3 0.5 0.7 1)
 wait_for() {
-    local end=$((SECONDS + 60)) value
+    local end=$((SECONDS + 60)) value checks=0
     value=$(mktemp -p "$_work")
     saw "nothing yet"
     until "${@:2}" >"$value"; do
         ((SECONDS < end)) || fail "$1 (after 60 s)"
-        sleep 0.1
+        sleep "${_pauses[checks]}"
+        checks=$((checks + (checks + 1 < ${#_pauses[@]})))
     done
     cat "$value"
     rm -f "$value"
@@ -295,7 +299,9 @@ shoot() {
     _looked_at "$picture"
     echo "$picture"
 }
-reader() { "${_pixels[@]}" "$@"; }
+# Under the sanitizers the reader, started for every look, leaves its leak check at exit to the
+# pictures' own tests.
+reader() { ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "${_pixels[@]}" "$@"; }
 
 # Checks for wait_for, of the client area at (X, Y), (0, 0) by default, of a window or picture.
 # _look COMMAND PICTURE ARG...: whether the reader sees the state in the picture, its answer in

@@ -19,13 +19,15 @@ case $* in
 *) echo "usage: ./test.sh [--plain | --cross arm64]" >&2 && exit 2 ;;
 esac
 # The build's packages first; the suite's install beside the build, their lines in
-# build/setup.step and their result in build/setup.status, which each suite waits for.
+# build/setup.step and their result in build/setup.status, which each suite's entries but the
+# unit tests wait for.
+export SNAKE_PACKAGES_STATUS=""
 if [ "$preset" = test ]; then
     tools/setup.sh build
     mkdir -p build && rm -f build/setup.status
     { status=0 && tools/setup.sh test >build/setup.step 2>&1 || status=$?
         echo "$status" >build/setup.status; } </dev/null &
-    installing=$!
+    installing=$! SNAKE_PACKAGES_STATUS=$PWD/build/setup.status
 else
     tools/setup.sh "$preset"
     installing=""
@@ -50,8 +52,6 @@ if [ -z "$plain" ]; then
     # shellcheck disable=SC2016 # expanded by the shell it starts
     summary=$summary setsid bash -o pipefail -c 'source tools/steps.sh
         step "building the sanitized suite" build/sanitized-build.log tests/suite/sanitized.sh --build
-        until [ -s build/setup.status ]; do sleep 0.5; done
-        [ "$(cat build/setup.status)" = 0 ] || exit 1
         show="^fuzz" step fuzzing build/fuzz.log tests/suite/fuzz.sh >build/fuzz.step &
         fuzz=$!
         show="^soaked|^sanitized suite:|$summary" step "running the sanitized suite" \
@@ -63,18 +63,16 @@ if [ -z "$plain" ]; then
     sanitized=$!
 fi
 step "building everything$for" "$build/build.log" cmake --build --preset "$preset"
-if [ -n "$installing" ]; then
-    status=0
-    wait "$installing" || status=$?
-    installing=""
-    cat build/setup.step
-    [ "$status" = 0 ] && [ "$(cat build/setup.status)" = 0 ] || exit 1
-fi
 rm -f "$build/junit.xml"
 counting=1
 show=$summary step "running the suite$for" "$build/ctest.log" \
     ctest --preset "$preset" --output-junit junit.xml
 counting=""
+if [ -n "$installing" ]; then
+    wait "$installing" || true
+    installing=""
+    cat build/setup.step
+fi
 if [ -n "$sanitized" ]; then
     status=0
     wait "$sanitized" || status=$?

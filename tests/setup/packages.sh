@@ -70,7 +70,7 @@ done <<CASES
 game||0|cmake g++ ninja-build pkg-config qt6-base-dev qt6-qpa-plugins qt6-wayland fonts-open-sans|$test_names||
 arm64||0|crossbuild-essential-arm64 qt6-base-dev-tools qemu-user qt6-base-dev:arm64 pkgconf:arm64|qt6-base-dev valgrind mmdebstrap||
 test||0|qt6-base-dev libgtest-dev libbenchmark-dev xvfb clang sway|labwc|libclang-rt-19-dev|
-build||0|qt6-base-dev libgtest-dev libbenchmark-dev clang libwayland-bin|xvfb sway mutter valgrind|libclang-rt-19-dev|
+build||0|qt6-base-dev libgtest-dev libbenchmark-dev clang libwayland-bin valgrind weston|xvfb sway mutter xdotool|libclang-rt-19-dev|
 test|FAKE_CLANG=Ubuntu clang version 18.1.3 (1ubuntu1)|0|clang||libclang-rt-18-dev|
 test|FAKE_CLANG=clang version 21.0.0git|0|clang||libclang-rt-21-dev|
 test|SETUP_OS_RELEASE=$work/debian-13|0|sway labwc|||

@@ -28,6 +28,8 @@ if [ "$preset" = test ]; then
     { status=0 && tools/setup.sh test >build/setup.step 2>&1 || status=$?
         echo "$status" >build/setup.status; } </dev/null &
     installing=$! SNAKE_PACKAGES_STATUS=$PWD/build/setup.status
+    # apt before the rest, which waits for it, on a machine the build and the suites keep busy.
+    renice -n 5 -p $$ >/dev/null 2>&1 || true
 else
     tools/setup.sh "$preset"
     installing=""
@@ -65,8 +67,11 @@ fi
 step "building everything$for" "$build/build.log" cmake --build --preset "$preset"
 rm -f "$build/junit.xml"
 counting=1
+# Beside the sanitized suite, the window tests but the smoke tests are its alone.
+beside=()
+[ -n "$plain" ] || beside=(--label-exclude '^sanitized-window$')
 show=$summary step "running the suite$for" "$build/ctest.log" \
-    ctest --preset "$preset" --output-junit junit.xml
+    ctest --preset "$preset" --output-junit junit.xml "${beside[@]}"
 counting=""
 if [ -n "$installing" ]; then
     wait "$installing" || true

@@ -28,8 +28,6 @@ if [ "$preset" = test ]; then
     { status=0 && tools/setup.sh test >build/setup.step 2>&1 || status=$?
         echo "$status" >build/setup.status; } </dev/null &
     installing=$! SNAKE_PACKAGES_STATUS=$PWD/build/setup.status
-    # apt before the rest, which waits for it, on a machine the build and the suites keep busy.
-    renice -n 5 -p $$ >/dev/null 2>&1 || true
 else
     tools/setup.sh "$preset"
     installing=""
@@ -53,7 +51,8 @@ if [ -z "$plain" ]; then
     # Its lines are shown once the plain suite is done; the fuzzers run beside its suite.
     # shellcheck disable=SC2016 # expanded by the shell it starts
     summary=$summary setsid bash -o pipefail -c 'source tools/steps.sh
-        step "building the sanitized suite" build/sanitized-build.log tests/suite/sanitized.sh --build
+        step "building the sanitized suite" build/sanitized-build.log \
+            nice -n 10 tests/suite/sanitized.sh --build
         show="^fuzz" step fuzzing build/fuzz.log tests/suite/fuzz.sh >build/fuzz.step &
         fuzz=$!
         show="^soaked|^sanitized suite:|$summary" step "running the sanitized suite" \
@@ -64,7 +63,8 @@ if [ -z "$plain" ]; then
         exit $fuzzed' >build/sanitized.step 2>&1 </dev/null &
     sanitized=$!
 fi
-step "building everything$for" "$build/build.log" cmake --build --preset "$preset"
+# The builds give way to apt, which the suites wait for.
+step "building everything$for" "$build/build.log" nice -n 10 cmake --build --preset "$preset"
 rm -f "$build/junit.xml"
 counting=1
 # Beside the sanitized suite, the window tests but the smoke tests are its alone.

@@ -33,18 +33,14 @@ fail() {
 _keep() { [ ! -s "$1" ] || { cp "$1" "$_out/$2" && echo "  $3: $_out/$2" >&2; }; }
 
 # wait_for WHAT CHECK [ARG...]: runs the check in this shell until it succeeds, printing what it
-# printed then; fails with WHAT after 60 seconds, long enough for a stalled, busy machine. The
-# checks come quickly at first and then a second apart, so that a long wait, such as for the
-# next tick, leaves the processors to the other tests.
-_pauses=(0.1 0.1 0.2 0.3 0.5 0.7 1)
+# printed then; fails with WHAT after 60 seconds, long enough for a stalled, busy machine.
 wait_for() {
-    local end=$((SECONDS + 60)) value checks=0
+    local end=$((SECONDS + 60)) value
     value=$(mktemp -p "$_work")
     saw "nothing yet"
     until "${@:2}" >"$value"; do
         ((SECONDS < end)) || fail "$1 (after 60 s)"
-        sleep "${_pauses[checks]}"
-        checks=$((checks + (checks + 1 < ${#_pauses[@]})))
+        sleep 0.1
     done
     cat "$value"
     rm -f "$value"

@@ -131,10 +131,11 @@ on_native() {
     start_mutter --no-x11
     start_remote
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
+    # Mutter may place a window anew soon after it shows it: each look finds the client area.
+    wait_for "no client area with the menu on the screen" shows_menu_in "?,? ${client_w}x$client_h"
     found=$(wait_for "no client area on the screen" client_on_screen)
     read -r x y <<<"$found"
     area="$x,$y ${client_w}x$client_h"
-    wait_for "no menu in the client area at $area" shows_menu_in "$area"
     title=$(wait_for "no title bar of Qt's, with the game's apple and maximize, above $area" \
         title_on_screen)
     echo "mutter: a native window, the title bar Qt draws above its client area at $area: $title"
@@ -144,6 +145,8 @@ on_native() {
     # shellcheck disable=SC2086 # X and Y
     wait_for "the pointer never came to the game's window" pointer_to ${title##*maximize at }
     screen_shot "$work/before.png" || fail "no picture of the screen"
+    found=$(client_origin "$work/before.png") || fail "no client area on the screen before the press"
+    read -r x y <<<"$found"
     reader crop "$work/before.png" "$work/client.png" "$x" "$y" "$client_w" "$client_h"
     geometry=$(window_geometry)
     echo click >&"$remote_in"

@@ -2,8 +2,8 @@
 # Installs what the game and its tests need and is missing, builds everything and runs the whole
 # suite, plainly and under the sanitizers, and the fuzzers. What the suite runs, such as the
 # desktops, installs while everything builds; the sanitized build, its suite and the fuzzers go
-# beside the plain build and suite, whose window tests mostly wait on their servers and leave the
-# processors to them.
+# beside the plain build and suite, and the window tests run with the sanitized game there, the
+# plain game only in the smoke tests, so that both suites fit in the machine.
 #   ./test.sh               all of it
 #   ./test.sh --plain       the build and the plain suite only, as a second release runs it
 #   ./test.sh --cross arm64 the cross build for arm64 and its suite under qemu-user
@@ -32,7 +32,6 @@ else
     tools/setup.sh "$preset"
     installing=""
 fi
-step "configuring everything$for" "$build/configure.log" cmake --preset "$preset"
 
 # The counts of the plain suite, and for each test it skipped, why and where it runs instead;
 # also after the suite failed. A failure anywhere ends the sanitized part, by its process group.
@@ -45,6 +44,8 @@ finish() {
     [ -z "$counting" ] || [ ! -s "$build/junit.xml" ] || counts
 }
 trap finish EXIT
+step "configuring everything$for" "$build/configure.log" cmake --preset "$preset"
+
 # ctest's summary, and the cases skipped there: each runs in another entry of the suite.
 summary='tests passed|did not run:|\(Skipped\)$'
 if [ -z "$plain" ]; then

@@ -132,8 +132,7 @@ on_native() {
     start_remote
     start_game -u QT_QPA_PLATFORM WAYLAND_DISPLAY=mutter-test WAYLAND_DEBUG=client "$game"
     # Mutter may place a window anew soon after it shows it: each look finds the client area.
-    wait_for "no client area with the menu on the screen" shows_menu_in "?,? ${client_w}x$client_h"
-    found=$(wait_for "no client area on the screen" client_on_screen)
+    found=$(wait_for "no client area with the menu on the screen" menu_on_screen)
     read -r x y <<<"$found"
     area="$x,$y ${client_w}x$client_h"
     title=$(wait_for "no title bar of Qt's, with the game's apple and maximize, above $area" \
@@ -157,7 +156,7 @@ on_native() {
     # Mutter may move the window it put back once more, later: each look finds the client area.
     plays_and_saves mutter "?,? ${client_w}x$client_h"
 }
-client_on_screen() { screen_shot "$work/screen.png" && client_origin "$work/screen.png"; }
+menu_on_screen() { screen_shot "$work/screen.png" && menu_origin "$work/screen.png"; }
 # title_on_screen [SCALE]: title_bar above the client area, found at the scale on a picture of
 # the screen, as Mutter may have moved the window since the last look.
 # shellcheck disable=SC2086 # X and Y
